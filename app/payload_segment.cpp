@@ -1,0 +1,18 @@
+#include "app/payload_segment.h"
+
+#include <stdlib.h>
+
+PayloadArray::~PayloadArray() { free(m_items); }
+
+bool PayloadArray::Add(PayloadSegment segment) {
+    if (m_count == m_capacity) {
+        // A full payload has eleven elements: start with room for all of them.
+        size_t grown = m_capacity ? m_capacity * 2 : 12;
+        void* items = realloc(m_items, grown * sizeof(PayloadSegment));
+        if (!items) return false;
+        m_items = static_cast<PayloadSegment*>(items);
+        m_capacity = grown;
+    }
+    m_items[m_count++] = segment;
+    return true;
+}

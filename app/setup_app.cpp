@@ -1,0 +1,45 @@
+#include "app/setup_app.h"
+
+#include <stdlib.h>
+
+#include "app/command_line.h"
+#include "app/run_choice.h"
+#include "uninstall/cleanup_run.h"
+#include "uninstall/uninstall_run.h"
+
+CSetupApp theApp;
+
+CSetupApp::CSetupApp() : m_installMode(false) {}
+
+CSetupApp::~CSetupApp() {}
+
+BOOL CSetupApp::InitInstance() {
+    m_installMode = true;
+    int pieceCount = SplitCommandLine(GetCommandLineA()).count;
+
+    if (IsCleanupCommandLine(pieceCount)) {
+        m_installMode = false;
+        RunCleanup();
+        return FALSE;
+    }
+
+    LoadPayload();
+    if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) m_installMode = false;
+
+    if (m_installMode) return StartInstallRun();
+
+    RunUninstall();
+    return FALSE;
+}
+
+int CSetupApp::ExitInstance() {
+    for (size_t i = 0; i < m_payload.GetSize(); ++i) free(m_payload[i].data);
+    return CWinApp::ExitInstance();
+}
+
+BOOL CSetupApp::StartInstallRun() {
+    // The wizard's frame is not part of this build yet: end at once, having
+    // shown and changed nothing.
+    m_installMode = false;
+    return FALSE;
+}

@@ -1,0 +1,28 @@
+// The application object: decides once which run this process performs.
+#pragma once
+
+#include "app/payload_segment.h"
+#include "framework/afx.h"
+
+class CSetupApp : public CWinApp {
+public:
+    CSetupApp();
+    ~CSetupApp() override;
+
+    // Chooses and performs the run. TRUE only for the install run, whose
+    // wizard then lives in the message loop; the other runs finish in here.
+    BOOL InitInstance() override;
+    // Releases every payload element's bytes, in element order.
+    int ExitInstance() override;
+
+    // Reads this executable and appends its elements to m_payload.
+    void LoadPayload();
+
+    bool m_installMode;
+    PayloadArray m_payload;
+
+private:
+    BOOL StartInstallRun();
+};
+
+extern CSetupApp theApp;

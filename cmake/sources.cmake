@@ -1,0 +1,29 @@
+# Source lists shared by both builds.
+
+# Logic without <windows.h>: built into the stub and natively for unit tests.
+set(PLATFORM_FREE_SOURCES
+  ${CMAKE_SOURCE_DIR}/app/command_line.cpp
+  ${CMAKE_SOURCE_DIR}/app/run_choice.cpp
+  ${CMAKE_SOURCE_DIR}/app/payload_scan.cpp
+  ${CMAKE_SOURCE_DIR}/app/payload_segment.cpp
+  ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
+)
+
+# Our stand-in for the class library, over Win32.
+set(FRAMEWORK_SOURCES
+  ${CMAKE_SOURCE_DIR}/framework/afx_functions.cpp
+  ${CMAKE_SOURCE_DIR}/framework/app_entry.cpp
+  ${CMAKE_SOURCE_DIR}/framework/file.cpp
+  ${CMAKE_SOURCE_DIR}/framework/heap.cpp
+  ${CMAKE_SOURCE_DIR}/framework/win_app.cpp
+  ${CMAKE_SOURCE_DIR}/framework/window_map.cpp
+  ${CMAKE_SOURCE_DIR}/framework/wnd.cpp
+)
+
+# The program itself.
+set(STUB_SOURCES
+  ${CMAKE_SOURCE_DIR}/app/setup_app.cpp
+  ${CMAKE_SOURCE_DIR}/app/load_payload.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
+)

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The project's one entry point. See README.md.
+#
+#   ./dev.sh run     install what is missing, build, pack the sample payload and run the installer
+#   ./dev.sh test    install what is missing, build, run every test
+#   ./dev.sh build   build only (both the Windows and the native build)
+#   ./dev.sh deps    install the build and run dependencies only
+#   ./dev.sh bench   print the benchmarks' figures
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+win_build="$root/build/win32"
+native_build="$root/build/native"
+
+packages=(
+    cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest liblzma-dev xz-utils
+    g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
+    wine wine32:i386 xvfb xauth imagemagick
+)
+
+deps() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    dpkg --print-foreign-architectures | grep -qx i386 || $sudo dpkg --add-architecture i386
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
+}
+
+build() {
+    local jobs
+    jobs=$(nproc)
+    cmake -S . -B "$win_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake > /dev/null
+    cmake --build "$win_build" -j "$jobs" > "$root/build/win32.log" 2>&1 || { cat "$root/build/win32.log"; return 1; }
+    cmake -S . -B "$native_build" -DWINDOWS_BUILD_DIR="$win_build" > /dev/null
+    cmake --build "$native_build" -j "$jobs" > "$root/build/native.log" 2>&1 || { cat "$root/build/native.log"; return 1; }
+    echo "Built $win_build/Setup.exe ($(stat -c %s "$win_build/Setup.exe") bytes)"
+}
+
+run() {
+    "$root/tools/run_installer.sh" "$win_build"
+}
+
+unit_tests() {
+    (cd "$native_build" && ctest --output-on-failure -j "$(nproc)")
+}
+
+wine_tests() {
+    "$root/tests/wine/run_wine_tests.sh" "$win_build" "${1:-*}"
+}
+
+command=${1:-}
+case "$command" in
+    deps) deps ;;
+    build) deps; mkdir -p build; build ;;
+    run) deps; mkdir -p build; build; run ;;
+    test)
+        deps; mkdir -p build; build
+        status=0
+        unit_tests || status=1
+        wine_tests "${2:-*}" || status=1
+        exit $status
+        ;;
+    unit) unit_tests ;;
+    wine) wine_tests "${2:-*}" ;;
+    bench) "$root/bench/run_benchmarks.sh" "$win_build" "$native_build" ;;
+    *) sed -n '2,9p' "$0"; exit 2 ;;
+esac

@@ -1,0 +1,98 @@
+#include "framework/cstring.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+char g_emptyText[1] = {0};
+
+int TextLength(const char* text) { return text ? static_cast<int>(strlen(text)) : 0; }
+}  // namespace
+
+CString::CString() : m_data(g_emptyText), m_length(0), m_capacity(0) {}
+
+CString::CString(const char* text) : CString() { Append(text, TextLength(text)); }
+
+CString::CString(const char* text, int length) : CString() { Append(text, length); }
+
+CString::CString(const CString& other) : CString() { Append(other.m_data, other.m_length); }
+
+CString::~CString() {
+    if (m_data != g_emptyText) free(m_data);
+}
+
+CString& CString::operator=(const CString& other) {
+    if (this != &other) {
+        Empty();
+        Append(other.m_data, other.m_length);
+    }
+    return *this;
+}
+
+CString& CString::operator=(const char* text) {
+    if (text == m_data) return *this;
+    Empty();
+    Append(text, TextLength(text));
+    return *this;
+}
+
+CString& CString::operator+=(const CString& other) {
+    Append(other.m_data, other.m_length);
+    return *this;
+}
+
+CString& CString::operator+=(const char* text) {
+    Append(text, TextLength(text));
+    return *this;
+}
+
+CString& CString::operator+=(char character) {
+    Append(&character, 1);
+    return *this;
+}
+
+void CString::Empty() {
+    if (m_data != g_emptyText) m_data[0] = 0;
+    m_length = 0;
+}
+
+char* CString::GetBuffer(int minimumLength) {
+    if (!Reserve(minimumLength)) return nullptr;
+    return m_data;
+}
+
+void CString::ReleaseBuffer() {
+    if (m_data != g_emptyText) m_length = TextLength(m_data);
+}
+
+bool CString::Reserve(int capacity) {
+    if (capacity <= m_capacity) return true;
+    char* grown = static_cast<char*>(malloc(capacity + 1));
+    if (!grown) return false;
+    memcpy(grown, m_data, m_length + 1);
+    if (m_data != g_emptyText) free(m_data);
+    m_data = grown;
+    m_capacity = capacity;
+    return true;
+}
+
+void CString::Append(const char* text, int length) {
+    if (length <= 0) return;
+    // Appending part of our own buffer must survive the reallocation.
+    if (text >= m_data && text <= m_data + m_length) {
+        CString copy(text, length);
+        Append(copy.m_data, copy.m_length);
+        return;
+    }
+    int needed = m_length + length;
+    if (needed > m_capacity && !Reserve(needed > 2 * m_capacity ? needed : 2 * m_capacity)) return;
+    memcpy(m_data + m_length, text, length);
+    m_length = needed;
+    m_data[m_length] = 0;
+}
+
+CString operator+(const CString& left, const char* right) {
+    CString result(left);
+    result += right;
+    return result;
+}

@@ -1,0 +1,40 @@
+// CString: the ANSI string the program passes around (paths, texts).
+// Only what the installer needs: build, append, compare lengths, hand to Win32.
+#pragma once
+
+class CString {
+public:
+    CString();
+    CString(const char* text);
+    CString(const char* text, int length);
+    CString(const CString& other);
+    ~CString();
+
+    CString& operator=(const CString& other);
+    CString& operator=(const char* text);
+    CString& operator+=(const CString& other);
+    CString& operator+=(const char* text);
+    CString& operator+=(char character);
+
+    int GetLength() const { return m_length; }
+    bool IsEmpty() const { return m_length == 0; }
+    char GetAt(int index) const { return m_data[index]; }
+    char operator[](int index) const { return m_data[index]; }
+    operator const char*() const { return m_data; }
+    void Empty();
+
+    // Win32 fills a buffer of at least minimumLength + 1 bytes; ReleaseBuffer
+    // then takes the new length from the terminating NUL.
+    char* GetBuffer(int minimumLength);
+    void ReleaseBuffer();
+
+private:
+    bool Reserve(int capacity);
+    void Append(const char* text, int length);
+
+    char* m_data;
+    int m_length;
+    int m_capacity;  // bytes usable for characters, not counting the NUL
+};
+
+CString operator+(const CString& left, const char* right);

@@ -1,0 +1,11 @@
+// The one map from window handle to CWnd object. Every framework window is
+// entered here when it gets its handle and removed when it loses it.
+#pragma once
+
+#include <windows.h>
+
+class CWnd;
+
+void WindowMapAdd(HWND window, CWnd* object);
+void WindowMapRemove(HWND window);
+CWnd* WindowMapFind(HWND window);

@@ -1,0 +1,22 @@
+#include "tests/wine/driver/test_environment.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+std::string BuildDirectory() {
+    const char* value = std::getenv("TARNIX_BUILD_DIR");
+    std::string folder = value ? value : ".";
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder;
+}
+
+std::string BuildFile(const std::string& name) { return BuildDirectory() + name; }
+
+std::string MakeScratchDirectory(const std::string& name) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string folder = std::string(temp) + name;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\";
+}

@@ -1,0 +1,4 @@
+// The run of the uninstaller's temporary copy, chosen by its command line.
+#pragma once
+
+void RunCleanup();
