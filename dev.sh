@@ -37,7 +37,7 @@ build() {
     jobs=$(nproc)
     cmake -S . -B "$win_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake > /dev/null
     cmake --build "$win_build" -j "$jobs" > "$root/build/win32.log" 2>&1 || { cat "$root/build/win32.log"; return 1; }
-    cmake -S . -B "$native_build" -DWINDOWS_BUILD_DIR="$win_build" > /dev/null
+    CC=clang CXX=clang++ cmake -S . -B "$native_build" -DWINDOWS_BUILD_DIR="$win_build" > /dev/null
     cmake --build "$native_build" -j "$jobs" > "$root/build/native.log" 2>&1 || { cat "$root/build/native.log"; return 1; }
     echo "Built $win_build/Setup.exe ($(stat -c %s "$win_build/Setup.exe") bytes)"
 }
@@ -48,6 +48,21 @@ run() {
 
 unit_tests() {
     (cd "$native_build" && ctest --output-on-failure -j "$(nproc)")
+}
+
+# A short libFuzzer run of each target, to catch what the tables missed.
+fuzz_smoke() {
+    local status=0 corpus
+    for target in payload_scan_fuzz decoder_fuzz command_line_fuzz; do
+        corpus=$(mktemp -d)
+        if "$native_build/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-10}" "$corpus" > "$corpus.log" 2>&1; then
+            echo "[fuzz] PASS $target ($(grep -o 'Done [0-9]* runs' "$corpus.log"))"
+        else
+            echo "[fuzz] FAIL $target"; tail -40 "$corpus.log"; status=1
+        fi
+        rm -rf "$corpus" "$corpus.log"
+    done
+    return $status
 }
 
 wine_tests() {
@@ -63,10 +78,12 @@ case "$command" in
         deps; mkdir -p build; build
         status=0
         unit_tests || status=1
+        fuzz_smoke || status=1
         wine_tests "${2:-*}" || status=1
         exit $status
         ;;
     unit) unit_tests ;;
+    fuzz) fuzz_smoke ;;
     wine) wine_tests "${2:-*}" ;;
     bench) "$root/bench/run_benchmarks.sh" "$win_build" "$native_build" ;;
     *) sed -n '2,9p' "$0"; exit 2 ;;

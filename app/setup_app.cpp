@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "app/command_line.h"
+#include "app/constants.h"
 #include "app/run_choice.h"
 #include "uninstall/cleanup_run.h"
 #include "uninstall/uninstall_run.h"
@@ -23,7 +24,13 @@ BOOL CSetupApp::InitInstance() {
         return FALSE;
     }
 
-    LoadPayload();
+    // A damaged installer installs nothing; nor may it fall back to the
+    // uninstall run, which a bare stub would take.
+    if (!LoadPayload()) {
+        m_installMode = false;
+        AfxMessageBox(TEXT_DAMAGED_INSTALLER, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
     if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) m_installMode = false;
 
     if (m_installMode) return StartInstallRun();

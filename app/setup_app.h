@@ -15,8 +15,9 @@ public:
     // Releases every payload element's bytes, in element order.
     int ExitInstance() override;
 
-    // Reads this executable and appends its elements to m_payload.
-    void LoadPayload();
+    // Reads this executable and appends its elements to m_payload; false
+    // when the file cannot be read back intact.
+    bool LoadPayload();
 
     bool m_installMode;
     PayloadArray m_payload;

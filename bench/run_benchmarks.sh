@@ -1,11 +1,37 @@
 #!/usr/bin/env bash
 # Prints the project's figures. Nothing here passes or fails: read the numbers.
 #
-#   bench/run_benchmarks.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [FOLDER]
+#   bench/run_benchmarks.sh WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [FILE_OR_FOLDER...]
+#
+# Without files it measures the sample payload (the product stand-in, the
+# texts, and the payload probe as a larger executable).
 set -u
-win_build=${1:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [FOLDER]}
-native_build=${2:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [FOLDER]}
+root=$(cd "$(dirname "$0")/.." && pwd)
+win_build=${1:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [FILE_OR_FOLDER...]}
+native_build=${2:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [FILE_OR_FOLDER...]}
+shift 2
 
-stub_goal=40960
+echo "== sizes"
 stub_size=$(stat -c %s "$win_build/Setup.exe")
-echo "stub Setup.exe: $stub_size bytes (goal: at most $stub_goal)"
+blob_size=$(stat -c %s "$win_build/decompressor.bin")
+echo "stub Setup.exe:          $stub_size bytes (goal: at most 40960)"
+echo "decompressor segment:    $blob_size bytes (entry at 8426; the entry jump ends at 8431)"
+[ -f "$win_build/dist/Setup.exe" ] && echo "sample Setup.exe:        $(stat -c %s "$win_build/dist/Setup.exe") bytes"
+
+files=()
+if [ $# -eq 0 ]; then
+    files=("$win_build/TarnixFTP.exe" "$root/sample/VO3Zevade.txt" "$root/sample/EULA.txt"
+           "$root/sample/WhatsNew.htm" "$win_build/PayloadProbe.exe")
+else
+    for item in "$@"; do
+        if [ -d "$item" ]; then
+            while IFS= read -r -d '' file; do files+=("$file"); done < <(find "$item" -type f -print0 | sort -z)
+        else
+            files+=("$item")
+        fi
+    done
+fi
+
+echo
+echo "== compression and decoding"
+"$native_build/bench/payload_bench" "${files[@]}"

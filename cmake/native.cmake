@@ -1,8 +1,54 @@
-# The native build: host tools and every test that needs no Windows.
+# The native build: the packer, unit tests, fuzzers and benchmarks.
 enable_testing()
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET liblzma)
 
+set(WARNINGS -Wall -Wextra)
+# Tests and fuzzers run the shipped logic under AddressSanitizer and UBSan,
+# so that an out-of-bounds read or write fails loudly.
+set(SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+
+# Plain builds, for the packer and the benchmarks.
 add_library(setup_logic STATIC ${PLATFORM_FREE_SOURCES})
 target_include_directories(setup_logic PUBLIC ${CMAKE_SOURCE_DIR})
-target_compile_options(setup_logic PRIVATE -Wall -Wextra)
+target_compile_options(setup_logic PRIVATE ${WARNINGS})
 
+add_library(codec STATIC ${DECODER_SOURCES} ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp)
+target_include_directories(codec PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(codec PRIVATE ${WARNINGS})
+target_link_libraries(codec PUBLIC PkgConfig::LZMA)
+
+# Checked builds of the same sources, for tests and fuzzers.
+add_library(checked_logic STATIC ${PLATFORM_FREE_SOURCES} ${DECODER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp)
+target_include_directories(checked_logic PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(checked_logic PUBLIC ${SANITIZE} PRIVATE ${WARNINGS})
+target_link_options(checked_logic PUBLIC ${SANITIZE})
+target_link_libraries(checked_logic PUBLIC PkgConfig::LZMA)
+
+add_subdirectory(tools)
 add_subdirectory(tests/unit)
+add_subdirectory(tests/fuzz)
+add_subdirectory(bench)
+
+# The sample installer, and the payload probe packed the same way, from the
+# Windows build's stub, decompressor and sample programs.
+if(WINDOWS_BUILD_DIR)
+  set(SAMPLE_FILES
+    --program ${WINDOWS_BUILD_DIR}/TarnixFTP.exe
+    --document ${CMAKE_SOURCE_DIR}/sample/VO3Zevade.txt
+    --licence ${CMAKE_SOURCE_DIR}/sample/EULA.txt
+    --whats-new ${CMAKE_SOURCE_DIR}/sample/WhatsNew.htm)
+  set(DIST_DIR ${WINDOWS_BUILD_DIR}/dist)
+  add_custom_command(
+    OUTPUT ${DIST_DIR}/Setup.exe ${DIST_DIR}/PayloadProbe.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}
+    COMMAND packer --output ${DIST_DIR}/Setup.exe ${SAMPLE_FILES}
+    COMMAND packer --output ${DIST_DIR}/PayloadProbe.exe --stub ${WINDOWS_BUILD_DIR}/PayloadProbe.exe ${SAMPLE_FILES}
+    DEPENDS packer ${WINDOWS_BUILD_DIR}/Setup.exe ${WINDOWS_BUILD_DIR}/decompressor.bin
+            ${WINDOWS_BUILD_DIR}/TarnixFTP.exe ${WINDOWS_BUILD_DIR}/PayloadProbe.exe
+            ${CMAKE_SOURCE_DIR}/sample/VO3Zevade.txt ${CMAKE_SOURCE_DIR}/sample/EULA.txt
+            ${CMAKE_SOURCE_DIR}/sample/WhatsNew.htm
+    COMMENT "Packing the sample installer")
+  add_custom_target(sample_installer ALL DEPENDS ${DIST_DIR}/Setup.exe)
+endif()

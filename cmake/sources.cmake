@@ -24,6 +24,18 @@ set(FRAMEWORK_SOURCES
 set(STUB_SOURCES
   ${CMAKE_SOURCE_DIR}/app/setup_app.cpp
   ${CMAKE_SOURCE_DIR}/app/load_payload.cpp
+  ${CMAKE_SOURCE_DIR}/app/payload_loader.cpp
+  ${CMAKE_SOURCE_DIR}/app/decompressor.cpp
+  ${CMAKE_SOURCE_DIR}/codec/segment_header.c
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
+)
+
+# The decompressor: freestanding C, built into the blob and natively.
+set(DECODER_SOURCES
+  ${CMAKE_SOURCE_DIR}/codec/crc32.c
+  ${CMAKE_SOURCE_DIR}/codec/decode_segment.c
+  ${CMAKE_SOURCE_DIR}/codec/lzma_decoder.c
+  ${CMAKE_SOURCE_DIR}/codec/segment_header.c
+  ${CMAKE_SOURCE_DIR}/codec/x86_filter.c
 )

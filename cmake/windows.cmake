@@ -7,8 +7,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # functions dropped, static so it imports only the system's own DLLs.
 add_library(stub_flags INTERFACE)
 target_compile_options(stub_flags INTERFACE
-  -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-threadsafe-statics
-  -ffunction-sections -fdata-sections -Wall -Wextra)
+  -Os -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -Wall -Wextra
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
 target_link_options(stub_flags INTERFACE
   -static -s -mwindows -Wl,--gc-sections -Wl,--no-insert-timestamp)
 target_include_directories(stub_flags INTERFACE ${CMAKE_SOURCE_DIR})
@@ -19,4 +19,27 @@ add_executable(Setup WIN32
 target_link_libraries(Setup PRIVATE stub_flags)
 set_target_properties(Setup PROPERTIES OUTPUT_NAME Setup SUFFIX .exe)
 
+
+
+# The decompressor segment: freestanding, position-independent code with no
+# data, no imports and no compiler-generated tables or library calls.
+add_library(decompressor_objects OBJECT ${DECODER_SOURCES}
+  ${CMAKE_SOURCE_DIR}/codec/freestanding.c ${CMAKE_SOURCE_DIR}/codec/blob_entry.c)
+target_include_directories(decompressor_objects PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(decompressor_objects PRIVATE
+  -O2 -ffreestanding -fno-builtin -fno-jump-tables -fno-tree-switch-conversion
+  -fno-tree-loop-distribute-patterns -mno-sse -mno-mmx -fno-asynchronous-unwind-tables
+  -fno-stack-protector -fno-ident -Wall -Wextra)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/decompressor.bin
+  COMMAND ${CMAKE_SOURCE_DIR}/cmake/link_decompressor.sh ${CMAKE_C_COMPILER} ${CMAKE_OBJCOPY}
+          ${TOOL_PREFIX}-objdump ${TOOL_PREFIX}-nm ${CMAKE_SOURCE_DIR}/codec/blob.ld
+          ${CMAKE_BINARY_DIR}/decompressor.bin $<TARGET_OBJECTS:decompressor_objects>
+  DEPENDS decompressor_objects $<TARGET_OBJECTS:decompressor_objects>
+          ${CMAKE_SOURCE_DIR}/codec/blob.ld ${CMAKE_SOURCE_DIR}/cmake/link_decompressor.sh
+  COMMAND_EXPAND_LISTS
+  COMMENT "Linking the decompressor segment")
+add_custom_target(decompressor ALL DEPENDS ${CMAKE_BINARY_DIR}/decompressor.bin)
+
+add_subdirectory(sample)
 add_subdirectory(tests/wine)

@@ -26,6 +26,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 export WINEARCH=win32
 export TARNIX_BUILD_DIR="Z:${build_dir//\//\\}"
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+export TARNIX_SOURCE_DIR="Z:${source_dir//\//\\}"
 
 # Xvfb picks a free display number itself and tells it through -displayfd.
 exec 3> "$work/display"

@@ -13,6 +13,19 @@ std::string BuildDirectory() {
 
 std::string BuildFile(const std::string& name) { return BuildDirectory() + name; }
 
+std::string SourceFile(const std::string& relativePath) {
+    const char* value = std::getenv("TARNIX_SOURCE_DIR");
+    std::string folder = value ? value : ".";
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    return folder + relativePath;
+}
+
+std::string CopyInto(const std::string& file, const std::string& folder, const std::string& name) {
+    std::string copy = folder + name;
+    CopyFileA(file.c_str(), copy.c_str(), FALSE);
+    return copy;
+}
+
 std::string MakeScratchDirectory(const std::string& name) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);

@@ -8,5 +8,9 @@
 std::string BuildDirectory();
 // A file in the build folder, for instance BuildFile("Setup.exe").
 std::string BuildFile(const std::string& name);
+// A file of the source tree (TARNIX_SOURCE_DIR), such as "sample\\EULA.txt".
+std::string SourceFile(const std::string& relativePath);
+// A file copied into folder under a new name; returns the copy's path.
+std::string CopyInto(const std::string& file, const std::string& folder, const std::string& name);
 // A fresh, empty scratch folder for one test (under the prefix's temp folder).
 std::string MakeScratchDirectory(const std::string& name);

@@ -1,0 +1,80 @@
+// A stand-in for the product, so that the installer can be run end to end:
+// a window that shows the product's name and version and the values the
+// installer left in its registry key.
+#include <windows.h>
+
+#include <stdio.h>
+
+namespace {
+const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
+char g_report[4096];
+
+void AppendValue(HKEY key, const char* name) {
+    BYTE bytes[1024];
+    DWORD size = sizeof(bytes);
+    DWORD type = 0;
+    char line[1200];
+    int length = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, bytes, &size) != ERROR_SUCCESS) {
+        length = wsprintfA(line, "%s: (not set)\r\n", name);
+    } else if (type == REG_SZ) {
+        length = wsprintfA(line, "%s: \"%.*s\"\r\n", name, static_cast<int>(size), reinterpret_cast<char*>(bytes));
+    } else {
+        length = wsprintfA(line, "%s: %lu bytes:", name, size);
+        for (DWORD i = 0; i < size && i < 32; ++i) length += wsprintfA(line + length, " %02X", bytes[i]);
+        lstrcatA(line, "\r\n");
+    }
+    if (lstrlenA(g_report) + length < static_cast<int>(sizeof(g_report))) lstrcatA(g_report, line);
+}
+
+void BuildReport() {
+    lstrcpyA(g_report, "TarnixFTP 1.0 Beta 6\r\n(a stand-in for the product)\r\n\r\n");
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        lstrcatA(g_report, "The product key is missing.\r\n");
+        return;
+    }
+    const char* const names[] = {"DisplayName", "UninstallString", "Versions", "Install", "AutoUpdate"};
+    for (const char* name : names) AppendValue(key, name);
+    RegCloseKey(key);
+}
+
+LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            RECT area;
+            GetClientRect(window, &area);
+            InflateRect(&area, -12, -12);
+            DrawTextA(dc, g_report, -1, &area, DT_LEFT | DT_NOPREFIX);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    BuildReport();
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = "TarnixFTPStandIn";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, windowClass.lpszClassName, "TarnixFTP", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 560, 320, nullptr, nullptr, instance, nullptr);
+    ShowWindow(window, show);
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,214 @@
+// The decompressor against liblzma's encoder: round trips, and damaged
+// segments that must be refused without reading or writing out of bounds
+// (this test runs under AddressSanitizer; every buffer is exactly sized).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "codec/segment_encoder.h"
+#include "codec/segment_format.h"
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+Bytes Random(size_t size, uint32_t seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes(size);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(generator());
+    return bytes;
+}
+
+Bytes Text(size_t size) {
+    const std::string words = "The quick brown fox jumps over the lazy dog; TarnixFTP connects to ftp.example.org. ";
+    Bytes bytes;
+    for (size_t i = 0; bytes.size() < size; ++i) bytes.push_back(static_cast<uint8_t>(words[(i * 7 + i / 13) % words.size()]));
+    return bytes;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Decodes from a heap copy of exactly the segment's size into a heap output
+// area of exactly the size the loader uses.
+uint32_t Decode(const Bytes& segment, Bytes* output) {
+    std::unique_ptr<uint8_t[]> input(new uint8_t[segment.size()]);
+    std::copy(segment.begin(), segment.end(), input.get());
+    output->assign(kSegmentMaxOutput, 0);
+    std::unique_ptr<uint8_t[]> area(new uint8_t[kSegmentMaxOutput]);
+    uint32_t count = DecodeSegment(input.get(), area.get());
+    if (count <= kSegmentMaxOutput) output->assign(area.get(), area.get() + count);
+    return count;
+}
+
+struct RoundTripCase {
+    const char* name;
+    Bytes data;
+    bool x86;
+};
+
+std::vector<RoundTripCase> RoundTripCases() {
+    std::vector<RoundTripCase> cases = {
+        {"empty", {}, false},
+        {"one byte", {0x42}, false},
+        {"four bytes with the x86 filter (shorter than an instruction)", {0xE8, 0, 0, 0}, true},
+        {"incompressible", Random(100000, 1), false},
+        {"incompressible with the x86 filter", Random(65536, 2), true},
+        {"highly repetitive", Bytes(300000, 'a'), false},
+        {"text", Text(120000), false},
+        {"exactly 500,000 bytes", Text(kSegmentMaxOutput), false},
+        {"call opcodes everywhere", Bytes(20000, 0xE8), true},
+    };
+    Bytes self = ReadFile("/proc/self/exe");
+    if (self.size() > kSegmentMaxOutput) self.resize(kSegmentMaxOutput);
+    cases.push_back({"a real x86 executable", self, true});
+#ifdef STUB_PATH
+    cases.push_back({"the built stub", ReadFile(STUB_PATH), true});
+#endif
+    return cases;
+}
+
+TEST(SegmentCodec, RoundTrips) {
+    for (const RoundTripCase& c : RoundTripCases()) {
+        SegmentEncoding encoded = EncodeSegment(c.data, c.x86);
+        ASSERT_TRUE(encoded.ok) << c.name << ": " << encoded.error;
+        EXPECT_TRUE(SegmentFitsPiece(encoded.segment.data(), static_cast<uint32_t>(encoded.segment.size()))) << c.name;
+        Bytes decoded;
+        ASSERT_EQ(Decode(encoded.segment, &decoded), c.data.size()) << c.name;
+        EXPECT_TRUE(decoded == c.data) << c.name;
+    }
+}
+
+TEST(SegmentCodec, X86FilterHelpsExecutables) {
+    Bytes self = ReadFile("/proc/self/exe");
+    self.resize(std::min<size_t>(self.size(), kSegmentMaxOutput));
+    EXPECT_LT(EncodeSegment(self, true).segment.size(), EncodeSegment(self, false).segment.size());
+}
+
+TEST(SegmentCodec, RefusesElementsOverTheOutputArea) {
+    SegmentEncoding encoded = EncodeSegment(Bytes(kSegmentMaxOutput + 1, 0), false);
+    EXPECT_FALSE(encoded.ok);
+    EXPECT_NE(encoded.error.find("500000"), std::string::npos);
+}
+
+TEST(SegmentCodec, DetectsExecutables) {
+    Bytes pe(0x100, 0);
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    pe[0x3C] = 0x80;
+    pe[0x80] = 'P';
+    pe[0x81] = 'E';
+    EXPECT_TRUE(LooksLikeExecutable(pe));
+    pe[0x3C] = 0xFE;  // PE header would lie past the end
+    EXPECT_FALSE(LooksLikeExecutable(pe));
+    EXPECT_FALSE(LooksLikeExecutable(Text(1000)));
+}
+
+class DamagedSegment : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Code, so that the x86 filter has calls to convert.
+        original = ReadFile("/proc/self/exe");
+        original.resize(40000);
+        SegmentEncoding encoded = EncodeSegment(original, true);
+        ASSERT_TRUE(encoded.ok);
+        segment = encoded.segment;
+    }
+
+    // A damaged segment must either be refused or, where the change hit
+    // bits the decoder never needs, still decode to exactly the original.
+    void ExpectRefusedOrIntact(const Bytes& damaged, const std::string& what) {
+        Bytes decoded;
+        uint32_t count = Decode(damaged, &decoded);
+        if (count == SEGMENT_DAMAGED) return;
+        EXPECT_LE(count, kSegmentMaxOutput) << what;
+        EXPECT_TRUE(decoded == original) << what << ": damage went unnoticed";
+    }
+
+    Bytes original;
+    Bytes segment;
+};
+
+TEST_F(DamagedSegment, BitFlipsAreRefused) {
+    int refused = 0;
+    for (size_t at = 0; at < segment.size(); at += 1 + at / 8) {
+        for (int bit : {0, 3, 7}) {
+            Bytes damaged = segment;
+            damaged[at] ^= static_cast<uint8_t>(1 << bit);
+            Bytes decoded;
+            if (Decode(damaged, &decoded) == SEGMENT_DAMAGED) ++refused;
+            ExpectRefusedOrIntact(damaged, "bit " + std::to_string(bit) + " of byte " + std::to_string(at));
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(DamagedSegment, TruncatedStreamsAreRefused) {
+    // The header is rewritten to agree with the shorter piece, as a careless
+    // cut would not; the stream itself then runs out.
+    for (size_t keep : {size_t(0), size_t(1), size_t(4), size_t(5), size_t(6), segment.size() / 2,
+                        segment.size() - kSegmentHeaderSize - 1}) {
+        Bytes damaged(segment.begin(), segment.begin() + kSegmentHeaderSize + keep);
+        SegmentHeader header;
+        ASSERT_TRUE(ReadSegmentHeader(damaged.data(), &header));
+        header.compressedLength = static_cast<uint32_t>(keep);
+        WriteSegmentHeader(&header, damaged.data());
+        Bytes decoded;
+        EXPECT_EQ(Decode(damaged, &decoded), SEGMENT_DAMAGED) << "kept " << keep << " stream bytes";
+    }
+}
+
+TEST_F(DamagedSegment, PieceAndHeaderMustAgree) {
+    const uint32_t size = static_cast<uint32_t>(segment.size());
+    EXPECT_TRUE(SegmentFitsPiece(segment.data(), size));
+    EXPECT_FALSE(SegmentFitsPiece(segment.data(), size - 1));  // the file was cut short
+    Bytes longer = segment;
+    longer.push_back(0);
+    EXPECT_FALSE(SegmentFitsPiece(longer.data(), size + 1));
+    EXPECT_FALSE(SegmentFitsPiece(segment.data(), kSegmentHeaderSize - 1));
+}
+
+TEST_F(DamagedSegment, HeaderFieldsOutOfRangeAreRefused) {
+    struct Case {
+        const char* name;
+        void (*change)(SegmentHeader*);
+    } cases[] = {
+        {"wrong CRC", [](SegmentHeader* h) { h->crc32 ^= 1; }},
+        {"uncompressed length over the output area", [](SegmentHeader* h) { h->uncompressedLength = kSegmentMaxOutput + 1; }},
+        {"uncompressed length larger than the stream", [](SegmentHeader* h) { h->uncompressedLength += 1000; }},
+        {"uncompressed length smaller than the stream", [](SegmentHeader* h) { h->uncompressedLength -= 1; }},
+        {"unknown filter", [](SegmentHeader* h) { h->filter = 2; }},
+        {"no filter where one was used", [](SegmentHeader* h) { h->filter = kSegmentFilterNone; }},
+        {"properties beyond the format", [](SegmentHeader* h) { h->lzmaProperties = 225; }},
+        {"lc + lp over the decoder's model", [](SegmentHeader* h) { h->lzmaProperties = 9 + 3; }},
+    };
+    for (const Case& c : cases) {
+        Bytes damaged = segment;
+        SegmentHeader header;
+        ASSERT_TRUE(ReadSegmentHeader(damaged.data(), &header));
+        c.change(&header);
+        WriteSegmentHeader(&header, damaged.data());
+        Bytes decoded;
+        EXPECT_EQ(Decode(damaged, &decoded), SEGMENT_DAMAGED) << c.name;
+    }
+}
+
+TEST(DamagedSegmentStream, GarbageStreamsAreRefused) {
+    for (uint32_t seed = 0; seed < 200; ++seed) {
+        Bytes stream = Random(64 + seed * 7, seed);
+        stream[0] = 0;  // past the start-byte check, into the decoder proper
+        Bytes segment(kSegmentHeaderSize);
+        SegmentHeader header = {0, 100000, static_cast<uint32_t>(stream.size()), kSegmentFilterNone, 93};
+        WriteSegmentHeader(&header, segment.data());
+        segment.insert(segment.end(), stream.begin(), stream.end());
+        Bytes decoded;
+        EXPECT_EQ(Decode(segment, &decoded), SEGMENT_DAMAGED) << seed;
+    }
+}
+}  // namespace
