@@ -6,6 +6,9 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/app/run_choice.cpp
   ${CMAKE_SOURCE_DIR}/app/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/app/payload_segment.cpp
+  ${CMAKE_SOURCE_DIR}/app/install_record.cpp
+  ${CMAKE_SOURCE_DIR}/install/folder_levels.cpp
+  ${CMAKE_SOURCE_DIR}/install/platform_kind.cpp
   ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
 )
 
@@ -27,6 +30,9 @@ set(STUB_SOURCES
   ${CMAKE_SOURCE_DIR}/app/payload_loader.cpp
   ${CMAKE_SOURCE_DIR}/app/decompressor.cpp
   ${CMAKE_SOURCE_DIR}/codec/segment_header.c
+  ${CMAKE_SOURCE_DIR}/install/install_engine.cpp
+  ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/reg_key_holder.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
 )

@@ -32,7 +32,7 @@ trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
 
 [ -d "$WINEPREFIX" ] || wineboot -i > /dev/null 2>&1
 
-setup="$build_dir/Setup.exe"
+setup="$build_dir/dist/Setup.exe"
 echo "Running $setup"
 wine "$setup" &
 setup_pid=$!

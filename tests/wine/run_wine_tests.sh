@@ -16,8 +16,10 @@ tests_exe="$build_dir/wine_tests.exe"
 
 work=$(mktemp -d /tmp/tarnix-wine.XXXXXX)
 xvfb_pid=""
+small_drive=""
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$small_drive" ] && umount "$small_drive" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,6 +60,13 @@ while IFS= read -r line; do
     esac
 done < "$work/list.txt"
 
+# A small tmpfs becomes drive T: in every test's prefix, for the tests of a
+# full disk. Mounting needs root; without it those tests skip.
+if [ "$(id -u)" -eq 0 ] && mkdir -p "$work/small_drive" &&
+    mount -t tmpfs -o size=256k tmpfs "$work/small_drive" 2>/dev/null; then
+    small_drive="$work/small_drive"
+fi
+
 passed=0
 failed=0
 failed_names=()
@@ -65,6 +74,10 @@ for name in "${tests[@]}"; do
     case_dir="$work/case"
     cp -a "$template" "$case_dir"
     export HOME="$case_dir/home" WINEPREFIX="$case_dir/prefix"
+    if [ -n "$small_drive" ]; then
+        find "$small_drive" -mindepth 1 -delete
+        ln -sfn "$small_drive" "$WINEPREFIX/dosdevices/t:"
+    fi
     start=$(date +%s)
     timeout 300 wine "$tests_exe" --gtest_filter="$name" --gtest_brief=1 > "$work/out.txt" 2>&1
     rc=$?

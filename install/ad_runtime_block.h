@@ -1,0 +1,11 @@
+// The advertising runtime's part of an installation, run by the engine when
+// the user chose the runtime.
+#pragma once
+
+#include "app/payload_segment.h"
+#include "framework/cstring.h"
+
+// Shows the runtime's licence, deploys its files into systemFolder when
+// adRuntimeState asks for it and starts its setup program. False only when
+// the user declined the licence.
+bool RunAdRuntimeBlock(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload);

@@ -1,0 +1,116 @@
+#include "install/install_engine.h"
+
+#include <windows.h>
+
+#include "app/constants.h"
+#include "framework/afx.h"
+#include "install/ad_runtime_block.h"
+#include "install/folder_levels.h"
+#include "install/platform_kind.h"
+
+namespace {
+struct ProductFile {
+    const char* name;
+    int element;
+};
+
+const ProductFile kProductFiles[] = {
+    {FILE_UNINSTALLER, 0}, {FILE_PROGRAM, 1}, {FILE_DOCUMENT, 2}, {FILE_LICENCE, 3}, {FILE_WHATS_NEW, 4},
+};
+const size_t kProductElementCount = 5;
+
+const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+void AppendBackslash(CString& folder) {
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '\\') folder += '\\';
+}
+
+CString SystemFolder() {
+    CString folder;
+    char* buffer = folder.GetBuffer(MAX_PATH);
+    if (buffer) {
+        buffer[0] = 0;
+        GetSystemDirectoryA(buffer, MAX_PATH);
+    }
+    folder.ReleaseBuffer();
+    AppendBackslash(folder);
+    return folder;
+}
+
+// Every missing level, not just the last: a new nested folder must not end
+// in a failure that blames a running copy of the product.
+void CreateFolderTree(const CString& folder) {
+    SECURITY_ATTRIBUTES security = {};
+    ForEachFolderLevel(folder, folder.GetLength(), [&](size_t length) {
+        CString level(folder, static_cast<int>(length));
+        CreateDirectoryA(level, &security);
+    });
+}
+
+// A failed open and a failed write (a full disk) both count as a failed file.
+bool WriteProductFile(const CString& path, const PayloadSegment& element) {
+    CFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return false;
+    BOOL written = file.Write(element.data, element.size);
+    file.Close();
+    return written != FALSE;
+}
+
+bool WriteProductFiles(const CString& folder, const PayloadArray& payload) {
+    bool allWritten = true;
+    for (const ProductFile& file : kProductFiles) {
+        if (!WriteProductFile(folder + file.name, payload[file.element])) allWritten = false;
+    }
+    return allWritten;
+}
+
+void WriteStringValue(HKEY key, const char* name, const CString& text, DWORD extraCount) {
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<const char*>(text)),
+                   text.GetLength() + extraCount);
+}
+
+bool WriteProductKey(const CString& folder) {
+    HKEY key;
+    DWORD disposition;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &key, &disposition) != ERROR_SUCCESS)
+        return false;
+    DWORD extra = ExtraStringByteCount(GetPlatformKind());
+    WriteStringValue(key, VALUE_DISPLAY_NAME, DISPLAY_NAME, extra);
+    WriteStringValue(key, VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, extra);
+    RegSetValueExA(key, VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
+    RegCloseKey(key);
+    return true;
+}
+
+bool Fail() {
+    AfxMessageBox(TEXT_INSTALL_FAILED, MB_OK, 0);
+    return false;
+}
+}  // namespace
+
+int GetPlatformKind() {
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof(version);
+    GetVersionExA(&version);
+    return PlatformKindFromVersion(version.dwMajorVersion, version.dwMinorVersion, version.dwPlatformId);
+}
+
+bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
+    CString systemFolder = SystemFolder();
+    SetCurrentDirectoryA(systemFolder);
+
+    // A payload without all five product files installs nothing: the
+    // engine would otherwise read elements that are not there.
+    if (payload.GetSize() < kProductElementCount) return Fail();
+
+    if (choices.adChoice == 0 && !RunAdRuntimeBlock(systemFolder, choices.adRuntimeState, payload)) return false;
+
+    AppendBackslash(choices.installFolder);
+    const CString folder = choices.installFolder;
+    CreateFolderTree(folder);
+
+    bool success = WriteProductFiles(folder, payload);
+    if (!WriteProductKey(folder)) success = false;
+    return success ? true : Fail();
+}

@@ -1,0 +1,35 @@
+#include "install/folder_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+std::vector<std::string> Levels(const char* folder) {
+    std::vector<std::string> levels;
+    ForEachFolderLevel(folder, std::strlen(folder), [&](size_t length) { levels.emplace_back(folder, length); });
+    return levels;
+}
+
+TEST(FolderLevels, Table) {
+    const struct {
+        const char* folder;
+        std::vector<std::string> levels;
+    } cases[] = {
+        {"C:\\Program Files\\TarnixFTP\\", {"C:\\Program Files", "C:\\Program Files\\TarnixFTP"}},
+        {"C:\\a\\b\\c", {"C:\\a", "C:\\a\\b", "C:\\a\\b\\c"}},
+        {"C:\\", {}},
+        {"C:", {}},
+        {"\\", {}},
+        {"", {}},
+        {"\\Apps\\Tarnix\\", {"\\Apps", "\\Apps\\Tarnix"}},
+        {"\\\\server\\share\\Tarnix\\", {"\\\\server\\share\\Tarnix"}},
+        {"\\\\server\\share", {}},
+        {"relative\\dir\\", {"relative", "relative\\dir"}},
+        {"C:\\a\\\\b\\", {"C:\\a", "C:\\a\\\\b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Levels(c.folder), c.levels) << c.folder;
+}
+}  // namespace

@@ -1,0 +1,36 @@
+#include "uninstall/reg_key_holder.h"
+
+LONG RegKeyHolder::Open(HKEY parent, const char* name, REGSAM rights) {
+    HKEY opened;
+    LONG result = RegOpenKeyExA(parent, name, 0, rights, &opened);
+    if (result != ERROR_SUCCESS) return result;
+    LONG closeResult = ERROR_SUCCESS;
+    if (m_key) closeResult = RegCloseKey(m_key);
+    m_key = opened;
+    return closeResult;
+}
+
+void RegKeyHolder::Close() {
+    if (m_key) RegCloseKey(m_key);
+    m_key = nullptr;
+}
+
+LONG RegKeyHolder::DeleteKeyTree(const char* name) {
+    // A holder without a key has nothing to open the subkey in: the open fails.
+    RegKeyHolder subkey;
+    LONG result = subkey.Open(m_key, name, KEY_READ | KEY_WRITE);
+    if (result != ERROR_SUCCESS) return result;
+
+    char childName[256];
+    DWORD childNameSize = sizeof(childName);
+    FILETIME lastWrite;
+    // Always index 0: each deleted child frees that slot for the next one.
+    while (RegEnumKeyExA(subkey.m_key, 0, childName, &childNameSize, nullptr, nullptr, nullptr, &lastWrite) ==
+           ERROR_SUCCESS) {
+        result = subkey.DeleteKeyTree(childName);
+        if (result != ERROR_SUCCESS) return result;
+        childNameSize = sizeof(childName);
+    }
+    subkey.Close();
+    return RegDeleteKeyA(m_key, name);
+}
