@@ -9,6 +9,7 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/app/install_record.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_levels.cpp
   ${CMAKE_SOURCE_DIR}/install/platform_kind.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/removal_plan.cpp
   ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
 )
 
@@ -33,6 +34,9 @@ set(STUB_SOURCES
   ${CMAKE_SOURCE_DIR}/install/install_engine.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/reg_key_holder.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/owner_window.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/self_removal.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
 )

@@ -16,7 +16,7 @@ target_include_directories(stub_flags INTERFACE ${CMAKE_SOURCE_DIR})
 add_executable(Setup WIN32
   ${STUB_SOURCES} ${FRAMEWORK_SOURCES} ${PLATFORM_FREE_SOURCES}
   ${CMAKE_SOURCE_DIR}/res/setup.rc)
-target_link_libraries(Setup PRIVATE stub_flags)
+target_link_libraries(Setup PRIVATE stub_flags shell32)
 set_target_properties(Setup PROPERTIES OUTPUT_NAME Setup SUFFIX .exe)
 
 

@@ -1,5 +1,76 @@
 #include "uninstall/uninstall_run.h"
 
-// Removing an installation is not part of this build yet: the run ends at
-// once and touches nothing.
-void RunUninstall() {}
+#include <windows.h>
+
+#include "app/constants.h"
+#include "framework/afx.h"
+#include "uninstall/install_record_fetch.h"
+#include "uninstall/owner_window.h"
+#include "uninstall/removal_plan.h"
+#include "uninstall/self_removal.h"
+
+namespace {
+void DeleteCacheFiles(const RemovalPlan& plan) {
+    // Entering the folder is how the run learns that it exists; the
+    // current directory is put back at once.
+    char previous[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    if (!SetCurrentDirectoryA(plan.cacheFolder)) return;
+    SetCurrentDirectoryA(previous);
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(plan.cachePattern, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileA(plan.cacheFolder + "\\" + found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryA(plan.cacheFolder);
+}
+
+void DeleteShortcuts(const RemovalPlan& plan) {
+    if (!plan.desktopShortcut.IsEmpty()) DeleteFileA(plan.desktopShortcut);
+    if (!plan.groupFolder.IsEmpty()) {
+        for (const CString& shortcut : plan.groupShortcuts) DeleteFileA(shortcut);
+        RemoveDirectoryA(plan.groupFolder);
+    }
+}
+
+void DeleteMachineUninstallEntry() {
+    RegKeyHolder uninstallKey;
+    if (uninstallKey.Open(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS)
+        uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
+}
+
+void RemoveInstallation(const InstallRecordParts& record) {
+    RemovalPlan plan = PlanRemoval(record);
+    ShellExecuteA(nullptr, nullptr, AD_RUNTIME_SETUP, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
+    for (int i = 0; i < plan.fileCount; ++i) DeleteFileA(plan.files[i]);
+    DeleteCacheFiles(plan);
+    DeleteShortcuts(plan);
+    DeleteMachineUninstallEntry();
+    StartSelfRemoval();
+}
+}  // namespace
+
+void RunUninstall() {
+    CWnd owner;
+    owner.Attach(CreateOwnerWindow());
+
+    if (owner.MessageBox(TEXT_CONFIRM_UNINSTALL, CAPTION_CONFIRM_UNINSTALL, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        // The product key stays open to the end and stays in place: the
+        // cleanup copy reads the record from it, then deletes it.
+        RegKeyHolder productKey;
+        InstallRecordParts record;
+        if (productKey.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS &&
+            FetchInstallRecord(productKey, &record)) {
+            RemoveInstallation(record);
+        } else {
+            owner.MessageBox(TEXT_NO_REGISTRY_SETTINGS, CAPTION_NO_REGISTRY_SETTINGS, MB_OK | MB_ICONERROR);
+        }
+    }
+
+    HWND window = owner.Detach();
+    if (window) DestroyWindow(window);
+}

@@ -1,20 +1,28 @@
-// The bare stub under Wine: it starts, takes a run and ends by itself.
+// Which run the program takes, seen from outside: the bare stub is the
+// uninstaller, a packed installer is not.
 #include <gtest/gtest.h>
 
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/windows.h"
 
-namespace {
-DWORD RunToEnd(const std::string& commandLine) {
-    StartedProcess started = StartProgram(commandLine);
-    EXPECT_NE(started.process, nullptr) << commandLine;
+TEST(StubStart, BareStubTakesTheUninstallRunAndEndsOnNo) {
+    StartedProcess started = StartProgram("\"" + BuildFile("Setup.exe") + "\"");
+    HWND confirm = WaitForMessageBox("Are you sure?", started.id, 30000);
+    ASSERT_NE(confirm, nullptr);
+    SendCommand(confirm, IDNO);
     DWORD exitCode = 0xDEAD;
-    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &exitCode)) << commandLine;
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
     EndProcess(started);
-    return exitCode;
 }
-}  // namespace
 
-TEST(StubStart, StartsAndEndsWithExitCodeZero) {
-    EXPECT_EQ(RunToEnd("\"" + BuildFile("Setup.exe") + "\""), 0u);
+TEST(StubStart, PackedInstallerDoesNotTakeTheUninstallRun) {
+    StartedProcess started = StartProgram("\"" + BuildFile("dist\\Setup.exe") + "\"");
+    bool ended = WaitUntil([&] {
+        EXPECT_EQ(WaitForMessageBox("Are you sure?", started.id, 0), nullptr);
+        return WaitForSingleObject(started.process, 0) == WAIT_OBJECT_0;
+    }, 30000);
+    EXPECT_TRUE(ended);
+    EndProcess(started);
 }

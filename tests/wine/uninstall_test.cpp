@@ -1,0 +1,267 @@
+// The whole uninstall under Wine: "Uninstall.exe" as the engine wrote it,
+// the confirmation, the removal, the hand-off to the temporary copy and the
+// copy's cleanup, checked against the real file system and registry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/wine/driver/files.h"
+#include "tests/wine/driver/installed_state.h"
+#include "tests/wine/driver/process.h"
+#include "tests/wine/driver/registry.h"
+#include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/windows.h"
+
+namespace {
+const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
+const char kMachineEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnixFTP";
+const char kOtherMachineEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\OtherApp";
+const char* const kProductFiles[] = {"Uninstall.exe", "TarnixFTP.exe", "EULA.txt",     "VO3Zevade.htm",
+                                     "VO3Zevade.txt", "SiteList.txs",  "WhatsNew.htm", "WhatsNew.txt"};
+
+struct UninstallRun {
+    std::string confirmation;  // text of "Are you sure?"
+    std::string error;         // text of "ERROR", when shown
+    std::string done;          // text of "Done!", when shown
+};
+
+// Starts the uninstaller, answers the confirmation and presses OK on what
+// follows; returns once every process of the uninstall has ended.
+UninstallRun RunUninstaller(const std::string& uninstaller, const std::string& currentFolder, int answer = IDYES) {
+    UninstallRun run;
+    StartedProcess started = StartProgram("\"" + uninstaller + "\"", currentFolder);
+    EXPECT_NE(started.process, nullptr);
+    HWND confirm = WaitForMessageBox("Are you sure?", started.id, 30000);
+    if (!confirm) {
+        ADD_FAILURE() << "no confirmation";
+        EndProcess(started);
+        return run;
+    }
+    run.confirmation = MessageBoxText(confirm);
+    SendCommand(confirm, answer);
+
+    if (answer == IDYES) {
+        HWND error = nullptr, done = nullptr;
+        WaitUntil([&] {
+            error = WaitForMessageBox("ERROR", started.id, 0);
+            done = WaitForMessageBox("Done!", 0, 0);
+            return error || done;
+        }, 60000);
+        if (error) run.error = MessageBoxText(error), SendCommand(error, IDOK);
+        if (done) {
+            run.done = MessageBoxText(done);
+            SendCommand(done, IDOK);
+            EXPECT_TRUE(WaitForWindowGone("Done!", 0, 30000));
+        }
+    }
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000));
+    EndProcess(started);
+    return run;
+}
+
+void LayOutBystanders(const InstalledState& state) {
+    WriteTextFile(state.desktopFolder + "\\Other.lnk", "someone else's");
+    CreateDirectoryA((state.programsFolder + "\\Other").c_str(), nullptr);
+    WriteTextFile(state.programsFolder + "\\Other\\Other.lnk", "someone else's");
+    CreateRegistryKey(HKEY_LOCAL_MACHINE, kOtherMachineEntry);
+    CreateRegistryKey(HKEY_CURRENT_USER, "Software\\Quenmoor\\Other Product");
+}
+
+void ExpectBystandersUntouched(const InstalledState& state) {
+    EXPECT_TRUE(FileExists(state.desktopFolder + "\\Other.lnk"));
+    EXPECT_TRUE(FileExists(state.programsFolder + "\\Other\\Other.lnk"));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kOtherMachineEntry));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\Quenmoor\\Other Product"));
+}
+
+void ExpectNothingRemoved(const InstalledState& state) {
+    for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(state.installFolder + name)) << name;
+    EXPECT_TRUE(FileExists(state.installFolder + "Cache\\index.tfc"));
+    EXPECT_TRUE(FileExists(state.desktopFolder + "\\TarnixFTP.lnk"));
+    EXPECT_TRUE(FileExists(state.programsFolder + "\\TarnixFTP\\Uninstall.lnk"));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineEntry));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+    EXPECT_EQ(AdRuntimeCalls(), "");
+}
+
+std::string TempFolder() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    return temp;
+}
+
+bool TemporaryCopiesGone(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "Del*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    FindClose(search);
+    return false;
+}
+
+TEST(Uninstall, RemovesTheInstallationAndKeepsWhatItDoesNotOwn) {
+    InstalledState state = LayOutInstallation();
+    LayOutBystanders(state);
+
+    UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(run.confirmation, "Are you sure you want to uninstall Tarnix FTP?");
+    EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
+
+    for (const char* name : kProductFiles) EXPECT_FALSE(FileExists(state.installFolder + name)) << name;
+    EXPECT_FALSE(FileExists(state.installFolder + "Cache\\index.tfc"));
+    EXPECT_FALSE(FileExists(state.installFolder + "Cache\\ftp.example.org.tfc"));
+    // Not the uninstaller's: they stay, and so do the folders holding them.
+    EXPECT_TRUE(FileExists(state.installFolder + "Cache\\keep.dat"));
+    EXPECT_TRUE(FileExists(state.installFolder + "my notes.txt"));
+
+    EXPECT_FALSE(FileExists(state.desktopFolder + "\\TarnixFTP.lnk"));
+    EXPECT_FALSE(DirectoryExists(state.programsFolder + "\\TarnixFTP"));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineEntry));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\Quenmoor"));
+    ExpectBystandersUntouched(state);
+
+    EXPECT_TRUE(WaitUntil([] { return AdRuntimeCalls().find("-uninstall -sid=749") != std::string::npos; }, 10000))
+        << AdRuntimeCalls();
+}
+
+TEST(Uninstall, AFullUninstallLeavesNoFolderAndNoTemporaryCopy) {
+    InstalledStateOptions options;
+    options.userFileInFolder = false;
+    options.otherCacheFile = false;
+    InstalledState state = LayOutInstallation(options);
+
+    UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
+    EXPECT_FALSE(DirectoryExists(state.installFolder));
+    EXPECT_TRUE(DirectoryExists("C:\\Program Files"));
+    EXPECT_TRUE(WaitUntil([] { return TemporaryCopiesGone(TempFolder()); }, 20000))
+        << "the temporary copy of the uninstaller is still in " << TempFolder();
+}
+
+TEST(Uninstall, AnsweringNoChangesNothing) {
+    InstalledState state = LayOutInstallation();
+    UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder, IDNO);
+    EXPECT_EQ(run.done, "");
+    ExpectNothingRemoved(state);
+    EXPECT_TRUE(TemporaryCopiesGone(TempFolder()));
+}
+
+TEST(Uninstall, WithoutARecordNothingChanges) {
+    InstalledState state = LayOutInstallation();
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, "Install");
+    RegCloseKey(key);
+
+    UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(run.error, "Couldn't open registry settings");
+    EXPECT_EQ(run.done, "");
+    ExpectNothingRemoved(state);
+    EXPECT_TRUE(TemporaryCopiesGone(TempFolder())) << "a cleanup copy was started";
+}
+
+TEST(Uninstall, WithoutAProductKeyNothingChanges) {
+    InstalledState state = LayOutInstallation();
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Quenmoor\\Tarnix FTP\\Sites\\One");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Quenmoor\\Tarnix FTP\\Sites");
+    ASSERT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, kProductKey), ERROR_SUCCESS);
+
+    UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(run.error, "Couldn't open registry settings");
+    for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(state.installFolder + name)) << name;
+    EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineEntry));
+}
+
+// A record padded to a given size with a long, never-existing Programs folder.
+std::string RecordOfSize(const std::string& folder, size_t size) {
+    return ComposeRecord(folder, "", "C:\\" + std::string(size - folder.size() - 6, 'p'));
+}
+
+TEST(Uninstall, RecordOf780BytesIsAcceptedAndOf781Refused) {
+    InstalledStateOptions options;
+    options.userFileInFolder = false;
+    options.otherCacheFile = false;
+    InstalledState state = LayOutInstallation(options);
+
+    WriteInstallRecord(RecordOfSize(state.installFolder, 781));
+    UninstallRun refused = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(refused.error, "Couldn't open registry settings");
+    EXPECT_TRUE(FileExists(state.installFolder + "TarnixFTP.exe"));
+
+    WriteInstallRecord(RecordOfSize(state.installFolder, 780));
+    UninstallRun accepted = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(accepted.done, "Done uninstalling Tarnix FTP.");
+    // The cleanup copy takes the same record, so the folder goes too.
+    EXPECT_FALSE(DirectoryExists(state.installFolder));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+}
+
+TEST(Uninstall, InstallationFolderThatNoLongerExists) {
+    InstalledState state = LayOutInstallation();
+    // The uninstaller was kept elsewhere; the recorded folder is gone.
+    std::string elsewhere = MakeScratchDirectory("kept uninstaller");
+    CopyFileA(state.uninstaller.c_str(), (elsewhere + "Uninstall.exe").c_str(), FALSE);
+    WriteInstallRecord(ComposeRecord("C:\\Gone\\TarnixFTP\\", "", ""));
+
+    UninstallRun run = RunUninstaller(elsewhere + "Uninstall.exe", elsewhere);
+    EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+    // Not the recorded installation's uninstaller: it is not deleted.
+    EXPECT_TRUE(FileExists(elsewhere + "Uninstall.exe"));
+}
+
+TEST(Uninstall, TemporaryFolderWithABlank) {
+    InstalledStateOptions options;
+    options.userFileInFolder = false;
+    options.otherCacheFile = false;
+    InstalledState state = LayOutInstallation(options);
+    std::string temp = MakeScratchDirectory("temp with blanks");
+    SetEnvironmentVariableA("TMP", temp.c_str());
+    SetEnvironmentVariableA("TEMP", temp.c_str());
+
+    UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
+    EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
+    EXPECT_FALSE(DirectoryExists(state.installFolder));
+    EXPECT_TRUE(WaitUntil([&] { return TemporaryCopiesGone(temp); }, 20000));
+}
+
+TEST(Uninstall, ShortcutChoices) {
+    const struct {
+        const char* name;
+        bool desktop;
+        bool group;
+    } cases[] = {{"neither shortcut", false, false}, {"only the start-menu group", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstalledStateOptions options;
+        options.desktopShortcut = c.desktop;
+        options.programsGroup = c.group;
+        InstalledState state = LayOutInstallation(options);
+        // A desktop shortcut the record does not name is not the uninstaller's.
+        if (!c.desktop) WriteTextFile(state.desktopFolder + "\\TarnixFTP.lnk", "not recorded");
+
+        UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
+        EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
+        EXPECT_TRUE(FileExists(state.desktopFolder + "\\TarnixFTP.lnk"));
+        EXPECT_FALSE(DirectoryExists(state.programsFolder + "\\TarnixFTP"));
+        DeleteFileA((state.desktopFolder + "\\TarnixFTP.lnk").c_str());
+    }
+}
+
+TEST(Cleanup, AStrayCommandLineDeletesNoArbitraryFile) {
+    InstalledState state = LayOutInstallation();
+    std::string folder = MakeScratchDirectory("stray");
+    WriteTextFile(folder + "precious.txt", "keep me");
+    std::string setup = CopyInto(BuildFile("Setup.exe"), folder, "Setup.exe");
+
+    StartedProcess started = StartProgram("\"" + setup + "\" 0 \"" + folder + "precious.txt\"", folder);
+    HWND done = WaitForMessageBox("Done!", started.id, 30000);
+    ASSERT_NE(done, nullptr);
+    SendCommand(done, IDOK);
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000));
+    EndProcess(started);
+
+    EXPECT_TRUE(FileExists(folder + "precious.txt"));
+    EXPECT_TRUE(FileExists(state.uninstaller));
+}
+}  // namespace

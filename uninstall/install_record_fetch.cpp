@@ -1,0 +1,14 @@
+#include "uninstall/install_record_fetch.h"
+
+#include "app/constants.h"
+#include "uninstall/removal_plan.h"
+
+bool FetchInstallRecord(const RegKeyHolder& productKey, InstallRecordParts* record) {
+    BYTE buffer[kMaxInstallRecordSize];
+    DWORD size = sizeof(buffer);
+    DWORD type;
+    if (RegQueryValueExA(productKey.Key(), VALUE_INSTALL_RECORD, nullptr, &type, buffer, &size) != ERROR_SUCCESS)
+        return false;
+    *record = SplitInstallRecord(buffer, size);
+    return true;
+}

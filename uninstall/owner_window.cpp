@@ -1,0 +1,8 @@
+#include "uninstall/owner_window.h"
+
+#include "framework/afx.h"
+
+HWND CreateOwnerWindow() {
+    const char* windowClass = AfxRegisterWndClass(CS_GLOBALCLASS);
+    return CreateWindowExA(0, windowClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, AfxGetInstanceHandle(), nullptr);
+}

@@ -1,0 +1,42 @@
+// What the uninstaller removes, worked out from the installation record
+// alone. Platform-free: the runs carry the plan out step by step.
+#pragma once
+
+#include <stdint.h>
+
+#include "app/install_record.h"
+#include "framework/cstring.h"
+
+// The uninstall run accepts a record of up to three paths of MAX_PATH bytes.
+const uint32_t kMaxInstallRecordSize = 780;
+
+struct RemovalPlan {
+    CString installFolder;  // with its trailing backslash
+    // The product's files, in the order they are deleted.
+    CString files[7];
+    int fileCount;
+    CString cacheFolder;   // installation folder + "Cache", no trailing backslash
+    CString cachePattern;  // cacheFolder + "\*.tfc"
+    CString desktopShortcut;   // empty: no desktop shortcut was recorded
+    CString groupFolder;       // empty: no Programs group was recorded
+    CString groupShortcuts[2];
+};
+
+RemovalPlan PlanRemoval(const InstallRecordParts& record);
+
+// The advertising runtime's removal: its setup program with these parameters.
+CString AdRuntimeUninstallParameters();
+
+// A folder with a backslash appended when its last byte is not one.
+CString WithTrailingBackslash(const CString& folder);
+
+// The installation folder as the cleanup copy removes it: exactly one
+// trailing backslash taken off.
+CString FolderToRemove(const CString& installFolder);
+
+// Where the recorded installation keeps its uninstaller.
+CString RecordedUninstallerPath(const CString& installFolder);
+
+// The cleanup copy's command line. Both paths are quoted, so a temporary
+// folder with a blank in its path still splits into the same three pieces.
+CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath);
