@@ -39,5 +39,5 @@ setup_pid=$!
 for _ in $(seq 1 50); do kill -0 "$setup_pid" 2>/dev/null || break; sleep 0.1; done
 import -display "$DISPLAY" -window root "$shots/setup.png" 2>/dev/null || true
 wait "$setup_pid"
-echo "Setup.exe ended with exit code $?; last screenshot: $shots/setup.png"
+echo "Setup.exe ended with exit code $? (the wizard is not part of this build yet); screenshot: $shots/setup.png"
 wineserver -w

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,13 @@ TEST_P(SplitCommandLineTest, YieldsExpectedPieces) {
     EXPECT_EQ(Pieces(c.commandLine), c.pieces) << c.name << ": [" << c.commandLine << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SplitCommandLineTest, ::testing::ValuesIn(kCases));
+std::string CaseName(const ::testing::TestParamInfo<SplitCase>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SplitCommandLineTest, ::testing::ValuesIn(kCases), CaseName);
 
 TEST(SplitCommandLine, NullIsEmpty) { EXPECT_EQ(SplitCommandLine(nullptr).count, 1); }
 }  // namespace
