@@ -85,8 +85,11 @@ int ParseOptions(int argc, char** argv, Options* options) {
         else if (option == "--decompressor") options->decompressor = value;
         else {
             bool known = false;
-            for (const PackerRole& role : PackerRoles())
-                if (option == role.option) options->files[role.element] = value, known = true;
+            for (const PackerRole& role : PackerRoles()) {
+                if (option != role.option) continue;
+                options->files[role.element] = value;
+                known = true;
+            }
             if (!known) return Fail("unknown option " + option + "\n" + kUsage);
         }
     }
