@@ -13,7 +13,7 @@ win_build="$root/build/win32"
 native_build="$root/build/native"
 
 packages=(
-    cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest liblzma-dev xz-utils
+    cmake make g++ pkg-config clang libclang-rt-14-dev libgtest-dev googletest liblzma-dev xz-utils
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
     wine wine32:i386 xvfb xauth imagemagick
 )
