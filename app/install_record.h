@@ -10,6 +10,9 @@
 
 #include "framework/cstring.h"
 
+// The most a reader accepts: three paths of MAX_PATH bytes.
+const uint32_t kMaxInstallRecordSize = 780;
+
 // L1 + L2 + L3 + 3.
 uint32_t InstallRecordSize(const char* installFolder, const char* desktopFolder, const char* programsFolder);
 

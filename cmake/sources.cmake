@@ -7,6 +7,7 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/app/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/app/payload_segment.cpp
   ${CMAKE_SOURCE_DIR}/app/install_record.cpp
+  ${CMAKE_SOURCE_DIR}/app/folder_path.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_levels.cpp
   ${CMAKE_SOURCE_DIR}/install/platform_kind.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/removal_plan.cpp

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "app/constants.h"
+#include "app/folder_path.h"
 #include "framework/afx.h"
 #include "install/ad_runtime_block.h"
 #include "install/folder_levels.h"
@@ -21,10 +22,6 @@ const size_t kProductElementCount = 5;
 
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
-void AppendBackslash(CString& folder) {
-    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '\\') folder += '\\';
-}
-
 CString SystemFolder() {
     CString folder;
     char* buffer = folder.GetBuffer(MAX_PATH);
@@ -33,8 +30,7 @@ CString SystemFolder() {
         GetSystemDirectoryA(buffer, MAX_PATH);
     }
     folder.ReleaseBuffer();
-    AppendBackslash(folder);
-    return folder;
+    return WithTrailingBackslash(folder);
 }
 
 // Every missing level, not just the last: a new nested folder must not end
@@ -106,7 +102,7 @@ bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
 
     if (choices.adChoice == 0 && !RunAdRuntimeBlock(systemFolder, choices.adRuntimeState, payload)) return false;
 
-    AppendBackslash(choices.installFolder);
+    choices.installFolder = WithTrailingBackslash(choices.installFolder);
     const CString folder = choices.installFolder;
     CreateFolderTree(folder);
 

@@ -58,6 +58,5 @@ void RunCleanup() {
     }
 
     owner.MessageBox(TEXT_UNINSTALL_DONE, CAPTION_UNINSTALL_DONE, MB_OK);
-    HWND window = owner.Detach();
-    if (window) DestroyWindow(window);
+    DestroyOwnerWindow(owner);
 }

@@ -1,6 +1,7 @@
 #include "uninstall/removal_plan.h"
 
 #include "app/constants.h"
+#include "app/folder_path.h"
 
 namespace {
 // The product's files in the installation folder. "VO3Zevade.txt" is the
@@ -24,12 +25,6 @@ CString Decimal(long value) {
     return text;
 }
 }  // namespace
-
-CString WithTrailingBackslash(const CString& folder) {
-    CString result = folder;
-    if (result.IsEmpty() || result[result.GetLength() - 1] != '\\') result += '\\';
-    return result;
-}
 
 RemovalPlan PlanRemoval(const InstallRecordParts& record) {
     RemovalPlan plan;

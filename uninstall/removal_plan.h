@@ -4,11 +4,9 @@
 
 #include <stdint.h>
 
+#include "app/folder_path.h"
 #include "app/install_record.h"
 #include "framework/cstring.h"
-
-// The uninstall run accepts a record of up to three paths of MAX_PATH bytes.
-const uint32_t kMaxInstallRecordSize = 780;
 
 struct RemovalPlan {
     CString installFolder;  // with its trailing backslash
@@ -26,9 +24,6 @@ RemovalPlan PlanRemoval(const InstallRecordParts& record);
 
 // The advertising runtime's removal: its setup program with these parameters.
 CString AdRuntimeUninstallParameters();
-
-// A folder with a backslash appended when its last byte is not one.
-CString WithTrailingBackslash(const CString& folder);
 
 // The installation folder as the cleanup copy removes it: exactly one
 // trailing backslash taken off.

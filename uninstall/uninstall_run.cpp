@@ -71,6 +71,5 @@ void RunUninstall() {
         }
     }
 
-    HWND window = owner.Detach();
-    if (window) DestroyWindow(window);
+    DestroyOwnerWindow(owner);
 }
