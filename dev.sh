@@ -9,8 +9,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-win_build="$root/build/win32"
-native_build="$root/build/native"
+# BUILD_ROOT lets two checkouts' builds (or two people's) live side by side.
+build_root=${BUILD_ROOT:-$root/build}
+win_build="$build_root/win32"
+native_build="$build_root/native"
 
 packages=(
     cmake make g++ pkg-config clang libclang-rt-14-dev libgtest-dev googletest liblzma-dev xz-utils
@@ -36,9 +38,9 @@ build() {
     local jobs
     jobs=$(nproc)
     cmake -S . -B "$win_build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake > /dev/null
-    cmake --build "$win_build" -j "$jobs" > "$root/build/win32.log" 2>&1 || { cat "$root/build/win32.log"; return 1; }
+    cmake --build "$win_build" -j "$jobs" > "$build_root/win32.log" 2>&1 || { cat "$build_root/win32.log"; return 1; }
     CC=clang CXX=clang++ cmake -S . -B "$native_build" -DWINDOWS_BUILD_DIR="$win_build" > /dev/null
-    cmake --build "$native_build" -j "$jobs" > "$root/build/native.log" 2>&1 || { cat "$root/build/native.log"; return 1; }
+    cmake --build "$native_build" -j "$jobs" > "$build_root/native.log" 2>&1 || { cat "$build_root/native.log"; return 1; }
     echo "Built $win_build/Setup.exe ($(stat -c %s "$win_build/Setup.exe") bytes)"
 }
 
@@ -72,11 +74,12 @@ wine_tests() {
 command=${1:-}
 case "$command" in
     deps) deps ;;
-    build) deps; mkdir -p build; build ;;
-    run) deps; mkdir -p build; build; run ;;
+    build) deps; mkdir -p "$build_root"; build ;;
+    run) deps; mkdir -p "$build_root"; build; run ;;
     test)
-        deps; mkdir -p build; build
+        deps; mkdir -p "$build_root"; build
         status=0
+        python3 "$root/tools/check_layering.py" || status=1
         unit_tests || status=1
         fuzz_smoke || status=1
         wine_tests "${2:-*}" || status=1

@@ -1,5 +1,5 @@
 // Reading this executable's own file into payload elements.
-#include "app/payload_loader.h"
+#include "payload/payload_loader.h"
 #include "app/setup_app.h"
 
 bool CSetupApp::LoadPayload() {

@@ -1,10 +1,8 @@
 #include "app/setup_app.h"
 
-#include <stdlib.h>
-
-#include "app/command_line.h"
-#include "app/constants.h"
-#include "app/run_choice.h"
+#include "core/command_line.h"
+#include "core/constants.h"
+#include "core/run_choice.h"
 #include "uninstall/cleanup_run.h"
 #include "uninstall/uninstall_run.h"
 
@@ -40,7 +38,7 @@ BOOL CSetupApp::InitInstance() {
 }
 
 int CSetupApp::ExitInstance() {
-    for (size_t i = 0; i < m_payload.GetSize(); ++i) free(m_payload[i].data);
+    m_payload.ReleaseElements();
     return CWinApp::ExitInstance();
 }
 

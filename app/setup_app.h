@@ -1,7 +1,7 @@
 // The application object: decides once which run this process performs.
 #pragma once
 
-#include "app/payload_segment.h"
+#include "core/payload_segment.h"
 #include "framework/afx.h"
 
 class CSetupApp : public CWinApp {

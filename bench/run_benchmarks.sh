@@ -15,7 +15,7 @@ echo "== sizes"
 stub_size=$(stat -c %s "$win_build/Setup.exe")
 blob_size=$(stat -c %s "$win_build/decompressor.bin")
 echo "stub Setup.exe:          $stub_size bytes (goal: at most 40960)"
-echo "decompressor segment:    $blob_size bytes (entry at 8426; the entry jump ends at 8431)"
+echo "decompressor segment:    $blob_size bytes (entry at byte $(sed -n "s/^#define DECOMPRESSOR_ENTRY_OFFSET \([0-9]*\)u$/\1/p" "$(dirname "$0")/../codec/payload_format.h"))"
 [ -f "$win_build/dist/Setup.exe" ] && echo "sample Setup.exe:        $(stat -c %s "$win_build/dist/Setup.exe") bytes"
 
 files=()

@@ -1,45 +1,75 @@
-# Source lists shared by both builds.
+# Source lists shared by both builds, folder by folder from the bottom up
+# (see the layout in README.md).
 
 # Logic without <windows.h>: built into the stub and natively for unit tests.
 set(PLATFORM_FREE_SOURCES
-  ${CMAKE_SOURCE_DIR}/app/command_line.cpp
-  ${CMAKE_SOURCE_DIR}/app/run_choice.cpp
-  ${CMAKE_SOURCE_DIR}/app/payload_scan.cpp
-  ${CMAKE_SOURCE_DIR}/app/payload_segment.cpp
-  ${CMAKE_SOURCE_DIR}/app/install_record.cpp
-  ${CMAKE_SOURCE_DIR}/app/folder_path.cpp
+  ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
+  ${CMAKE_SOURCE_DIR}/core/command_line.cpp
+  ${CMAKE_SOURCE_DIR}/core/run_choice.cpp
+  ${CMAKE_SOURCE_DIR}/core/payload_segment.cpp
+  ${CMAKE_SOURCE_DIR}/core/install_record.cpp
+  ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
+  ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_levels.cpp
   ${CMAKE_SOURCE_DIR}/install/platform_kind.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/removal_plan.cpp
-  ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
 )
 
 # Our stand-in for the class library, over Win32.
 set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/afx_functions.cpp
   ${CMAKE_SOURCE_DIR}/framework/app_entry.cpp
+  ${CMAKE_SOURCE_DIR}/framework/controls.cpp
+  ${CMAKE_SOURCE_DIR}/framework/data_exchange.cpp
+  ${CMAKE_SOURCE_DIR}/framework/dialog.cpp
   ${CMAKE_SOURCE_DIR}/framework/file.cpp
+  ${CMAKE_SOURCE_DIR}/framework/frame_wnd.cpp
+  ${CMAKE_SOURCE_DIR}/framework/gdi.cpp
   ${CMAKE_SOURCE_DIR}/framework/heap.cpp
+  ${CMAKE_SOURCE_DIR}/framework/object.cpp
+  ${CMAKE_SOURCE_DIR}/framework/property_sheet.cpp
+  ${CMAKE_SOURCE_DIR}/framework/system_library.cpp
   ${CMAKE_SOURCE_DIR}/framework/win_app.cpp
   ${CMAKE_SOURCE_DIR}/framework/window_map.cpp
   ${CMAKE_SOURCE_DIR}/framework/wnd.cpp
 )
 
-# The program itself.
-set(STUB_SOURCES
-  ${CMAKE_SOURCE_DIR}/app/setup_app.cpp
-  ${CMAKE_SOURCE_DIR}/app/load_payload.cpp
-  ${CMAKE_SOURCE_DIR}/app/payload_loader.cpp
-  ${CMAKE_SOURCE_DIR}/app/decompressor.cpp
+# The shared core's Windows side.
+set(CORE_SOURCES
+  ${CMAKE_SOURCE_DIR}/core/reg_key_holder.cpp
+)
+
+# The payload container: reading the program's own file into elements.
+set(PAYLOAD_SOURCES
+  ${CMAKE_SOURCE_DIR}/payload/payload_loader.cpp
+  ${CMAKE_SOURCE_DIR}/payload/decompressor.cpp
   ${CMAKE_SOURCE_DIR}/codec/segment_header.c
+)
+
+# The subsystems' runs.
+set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/install_engine.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
-  ${CMAKE_SOURCE_DIR}/uninstall/reg_key_holder.cpp
+  ${CMAKE_SOURCE_DIR}/install/running_platform_kind.cpp
+)
+set(UNINSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/owner_window.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/self_removal.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
+)
+set(UI_SOURCES
+)
+
+# The top: the application object.
+set(APP_SOURCES
+  ${CMAKE_SOURCE_DIR}/app/setup_app.cpp
+  ${CMAKE_SOURCE_DIR}/app/load_payload.cpp
+)
+
+set(STUB_SOURCES
+  ${APP_SOURCES} ${UI_SOURCES} ${INSTALL_SOURCES} ${UNINSTALL_SOURCES} ${PAYLOAD_SOURCES} ${CORE_SOURCES}
 )
 
 # The decompressor: freestanding C, built into the blob and natively.

@@ -3,7 +3,7 @@
 #include <lzma.h>
 
 #include "codec/crc32.h"
-#include "codec/segment_format.h"
+#include "codec/payload_format.h"
 
 namespace {
 // The strongest preset, as `xz -9e`; the dictionary only needs to cover the

@@ -1,4 +1,4 @@
-#include "codec/segment_format.h"
+#include "codec/payload_format.h"
 
 static uint32_t ReadLittleEndian(const uint8_t* bytes, int count) {
     uint32_t value = 0;

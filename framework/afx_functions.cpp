@@ -1,5 +1,6 @@
 #include "framework/afx_functions.h"
 
+#include "framework/system_library.h"
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 
@@ -10,9 +11,8 @@ int AfxMessageBox(const char* text, UINT type, UINT /*helpId*/) {
         if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) type |= MB_ICONQUESTION;
     }
     CWinApp* app = AfxGetApp();
-    HWND owner = (app && app->m_pMainWnd) ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
     const char* caption = app ? app->m_pszAppName : "";
-    return MessageBoxA(owner, text, caption, type);
+    return MessageBoxA(AfxGetSafeOwner(), text, caption, type);
 }
 
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
@@ -27,7 +27,7 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
 
     WNDCLASSA windowClass = {};
     windowClass.style = classStyle;
-    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpfnWndProc = &CWnd::WindowProcedure;
     windowClass.hInstance = instance;
     windowClass.hIcon = icon;
     windowClass.hCursor = cursor;
@@ -35,4 +35,26 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
     windowClass.lpszClassName = name;
     RegisterClassA(&windowClass);
     return name;
+}
+
+CWnd* AfxGetMainWnd() {
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}
+
+BOOL AfxInitRichEdit() {
+    // Loaded once and kept for the life of the process: its window class
+    // must outlive every dialog that uses it.
+    static HMODULE richEdit = nullptr;
+    if (!richEdit) richEdit = AfxLoadSystemLibrary("riched32.dll");
+    return richEdit != nullptr;
+}
+
+BOOL AfxFullPath(char* buffer, const char* name) {
+    DWORD length = GetFullPathNameA(name, MAX_PATH, buffer, nullptr);
+    if (length == 0 || length >= MAX_PATH) {
+        buffer[0] = 0;
+        return FALSE;
+    }
+    return TRUE;
 }

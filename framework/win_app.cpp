@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "framework/system_library.h"
+
 namespace {
 CWinApp* g_app = nullptr;
 
@@ -53,6 +55,7 @@ int AfxWinMain(HINSTANCE instance) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) return -1;
     app->m_hInstance = instance;
+    AfxRestrictDllSearch();
     if (app->m_pszAppName == nullptr) {
         char path[MAX_PATH];
         DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);

@@ -1,36 +1,51 @@
 #include "framework/window_map.h"
 
-namespace {
-// An installer has a handful of windows alive at once; a small table is enough.
-constexpr int kMaxWindows = 64;
+#include <stdlib.h>
 
+namespace {
 struct Entry {
     HWND window;
     CWnd* object;
 };
-Entry g_entries[kMaxWindows];
+
+// Grows as needed; slots of destroyed windows are reused.
+Entry* g_entries = nullptr;
+int g_capacity = 0;
+
+Entry* FindEntry(HWND window) {
+    for (int i = 0; i < g_capacity; ++i)
+        if (g_entries[i].window == window) return &g_entries[i];
+    return nullptr;
+}
+
+bool Grow() {
+    int grown = g_capacity ? g_capacity * 2 : 16;
+    void* entries = realloc(g_entries, grown * sizeof(Entry));
+    if (!entries) return false;
+    g_entries = static_cast<Entry*>(entries);
+    for (int i = g_capacity; i < grown; ++i) g_entries[i] = Entry{nullptr, nullptr};
+    g_capacity = grown;
+    return true;
+}
 }  // namespace
 
-void WindowMapAdd(HWND window, CWnd* object) {
-    for (Entry& entry : g_entries) {
-        if (entry.window == nullptr || entry.window == window) {
-            entry.window = window;
-            entry.object = object;
-            return;
-        }
+bool WindowMapAdd(HWND window, CWnd* object) {
+    if (window == nullptr) return false;
+    Entry* entry = FindEntry(window);
+    if (!entry) entry = FindEntry(nullptr);
+    if (!entry) {
+        if (!Grow()) return false;
+        entry = FindEntry(nullptr);
     }
+    *entry = Entry{window, object};
+    return true;
 }
 
 void WindowMapRemove(HWND window) {
-    for (Entry& entry : g_entries) {
-        if (entry.window == window) entry = Entry{nullptr, nullptr};
-    }
+    if (Entry* entry = window ? FindEntry(window) : nullptr) *entry = Entry{nullptr, nullptr};
 }
 
 CWnd* WindowMapFind(HWND window) {
-    if (window == nullptr) return nullptr;
-    for (const Entry& entry : g_entries) {
-        if (entry.window == window) return entry.object;
-    }
-    return nullptr;
+    Entry* entry = window ? FindEntry(window) : nullptr;
+    return entry ? entry->object : nullptr;
 }

@@ -6,6 +6,7 @@
 
 class CWnd;
 
-void WindowMapAdd(HWND window, CWnd* object);
+// False only when memory for a new entry cannot be had.
+bool WindowMapAdd(HWND window, CWnd* object);
 void WindowMapRemove(HWND window);
 CWnd* WindowMapFind(HWND window);

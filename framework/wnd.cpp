@@ -1,18 +1,171 @@
 #include "framework/wnd.h"
 
+#include "framework/afx_functions.h"
 #include "framework/win_app.h"
 #include "framework/window_map.h"
 
-CWnd::CWnd() : m_hWnd(nullptr) {}
+namespace {
+// The object waiting for the next window this thread creates. The program
+// has one user-interface thread, so one slot is enough.
+CWnd* g_pendingWindow = nullptr;
+
+// FromHandle's wrapper for handles that are not ours.
+CWnd* TemporaryWrapper(HWND window);
+}  // namespace
+
+void AfxHookWindowCreate(CWnd* window) { g_pendingWindow = window; }
+
+CWnd* AfxTakePendingWindow() {
+    CWnd* window = g_pendingWindow;
+    g_pendingWindow = nullptr;
+    return window;
+}
+
+HWND AfxGetSafeOwner() {
+    CWnd* main = AfxGetMainWnd();
+    HWND owner = main ? main->m_hWnd : nullptr;
+    if (owner && IsWindow(owner)) return GetLastActivePopup(owner);
+    return GetActiveWindow();
+}
+
+CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr) {}
 
 CWnd::~CWnd() {
-    if (m_hWnd) DestroyWindow();
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+        HWND window = m_hWnd;
+        ::DestroyWindow(window);
+        // Whatever the procedure did not get to (a subclassed window that
+        // never passed WM_NCDESTROY on) must not leave a dangling entry.
+        WindowMapRemove(window);
+    }
+}
+
+LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* object = FromHandlePermanent(window);
+    if (!object) {
+        // The first message of a window created through CreateEx (for an
+        // overlapped window WM_GETMINMAXINFO, before WM_NCCREATE).
+        object = AfxTakePendingWindow();
+        if (!object || !object->Attach(window)) return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+    LRESULT result = object->WindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) object->OnFinalMessage();
+    return result;
+}
+
+void CWnd::OnFinalMessage() {
+    WindowMapRemove(m_hWnd);
+    m_hWnd = nullptr;
+    m_superProc = nullptr;
+    PostNcDestroy();
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+        case WM_PAINT:
+            OnPaint();
+            return 0;
+        case WM_SETFOCUS:
+            OnSetFocus(reinterpret_cast<HWND>(wParam));
+            return 0;
+        case WM_SIZE:
+            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_CLOSE:
+            OnClose();
+            return 0;
+        case WM_DESTROY:
+            OnDestroy();
+            return 0;
+        case WM_COMMAND:
+            if (OnCommand(wParam, lParam)) return 0;
+            break;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (OnNotify(wParam, lParam, &result)) return result;
+            break;
+        }
+        default:
+            break;
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_superProc) return CallWindowProcA(m_superProc, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW));
+    return TRUE;
+}
+
+int CWnd::OnCreate(LPCREATESTRUCT createStruct) {
+    return static_cast<int>(DefWindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(createStruct)));
+}
+
+void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+
+void CWnd::OnSetFocus(HWND oldWindow) { DefWindowProc(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldWindow), 0); }
+
+void CWnd::OnSize(UINT type, int width, int height) { DefWindowProc(WM_SIZE, type, MAKELPARAM(width, height)); }
+
+void CWnd::OnClose() { DestroyWindow(); }
+
+void CWnd::OnDestroy() {}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
+
+BOOL CWnd::OnCmdMsg(UINT, int, void*, AFX_CMDHANDLERINFO*) { return FALSE; }
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id, void*) {
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, void* param) {
+    CREATESTRUCT cs = {};
+    cs.dwExStyle = exStyle;
+    cs.lpszClass = className;
+    cs.lpszName = windowName;
+    cs.style = style;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    cs.hwndParent = parent;
+    cs.hMenu = menuOrId;
+    cs.hInstance = AfxGetInstanceHandle();
+    cs.lpCreateParams = param;
+    if (!PreCreateWindow(cs)) return FALSE;
+
+    AfxHookWindowCreate(this);
+    HWND window = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
+                                  cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    // A class whose procedure is not ours never took the object.
+    if (AfxTakePendingWindow() == this && window) Attach(window);
+    return window != nullptr;
+}
+
+BOOL CWnd::DestroyWindow() {
+    // The map entry goes on WM_NCDESTROY, so WM_DESTROY still reaches us.
+    return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 
 BOOL CWnd::Attach(HWND window) {
     if (window == nullptr || m_hWnd != nullptr) return FALSE;
+    if (!WindowMapAdd(window, this)) return FALSE;
     m_hWnd = window;
-    WindowMapAdd(window, this);
     return TRUE;
 }
 
@@ -23,9 +176,11 @@ HWND CWnd::Detach() {
     return window;
 }
 
-BOOL CWnd::DestroyWindow() {
-    HWND window = Detach();
-    return window ? ::DestroyWindow(window) : FALSE;
+BOOL CWnd::SubclassWindow(HWND window) {
+    if (!Attach(window)) return FALSE;
+    m_superProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProcedure)));
+    return TRUE;
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
@@ -33,4 +188,34 @@ int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
     return ::MessageBoxA(m_hWnd, text, caption, type);
 }
 
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::SendMessageA(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::PostMessageA(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    int length = GetWindowTextLengthA(m_hWnd);
+    char* buffer = text.GetBuffer(length);
+    if (!buffer) return;
+    buffer[0] = 0;
+    ::GetWindowTextA(m_hWnd, buffer, length + 1);
+    text.ReleaseBuffer();
+}
+
 CWnd* CWnd::FromHandlePermanent(HWND window) { return WindowMapFind(window); }
+
+CWnd* CWnd::FromHandle(HWND window) {
+    CWnd* object = FromHandlePermanent(window);
+    return object ? object : TemporaryWrapper(window);
+}
+
+namespace {
+CWnd* TemporaryWrapper(HWND window) {
+    static CWnd* wrapper = new CWnd;
+    wrapper->m_hWnd = window;
+    return window ? wrapper : nullptr;
+}
+}  // namespace

@@ -1,28 +1,126 @@
-// CWnd: a window handle plus the object that gives the window behaviour.
-// For now it wraps handles the program made itself (Attach/Detach) and sends
-// them messages; the class's own window procedure arrives with the wizard.
+// CWnd: a window handle plus, for windows of our own classes, the object that
+// gives the window behaviour.
+//
+// Every window the program creates through Create/CreateEx runs through one
+// window procedure (CWnd::WindowProcedure). The object is attached to its
+// handle on the window's first message, which arrives before WM_NCCREATE,
+// and leaves the handle map on WM_NCDESTROY; PostNcDestroy then lets the
+// object delete itself if it lives on the heap. Messages reach the virtual
+// handlers below; a class overrides the ones it needs.
+//
+// A CWnd that is not in the handle map (a control bound by DDX_Control, a
+// temporary from FromHandle) only wraps the handle: it never destroys it.
 #pragma once
 
 #include <windows.h>
 
-class CWnd {
+#include "framework/cstring.h"
+#include "framework/object.h"
+
+struct AFX_CMDHANDLERINFO;  // never filled: command routing passes it on as it came
+
+// The frame's pane: the child that the frame sizes to its whole client area.
+const UINT AFX_IDW_PANE_FIRST = 0xE900;
+
+class CWnd : public CObject {
 public:
     CWnd();
-    virtual ~CWnd();
+    ~CWnd() override;  // destroys the window only when this object owns it
+
+    // What you override
+    // Called with the CREATESTRUCT before the window is created; FALSE stops
+    // the creation. The default gives a window without a class name ours.
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // WM_CREATE: 0 to go on, -1 to fail the creation.
+    virtual int OnCreate(LPCREATESTRUCT createStruct);
+    // WM_PAINT. The default validates the window as DefWindowProc would.
+    virtual void OnPaint();
+    // WM_SETFOCUS: this window got the focus from oldWindow (may be null).
+    virtual void OnSetFocus(HWND oldWindow);
+    // WM_SIZE.
+    virtual void OnSize(UINT type, int width, int height);
+    // WM_CLOSE. The default destroys the window.
+    virtual void OnClose();
+    // WM_DESTROY, while the window and its children still exist.
+    virtual void OnDestroy();
+    // WM_COMMAND: TRUE when handled. The default routes to OnCmdMsg.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // A command (id, notification code) offered along the routing chain;
+    // TRUE when this object handled it. The default handles nothing.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
+    // WM_NOTIFY: TRUE when handled, with the answer in *result.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // After the last message (WM_NCDESTROY): the handle is gone. Heap
+    // objects that own themselves (frames) delete themselves here.
+    virtual void PostNcDestroy();
+    // Every message of the window; the default calls the handlers above
+    // and passes everything else to DefWindowProc.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call
-    BOOL Attach(HWND window);  // adopt a handle made elsewhere
-    HWND Detach();             // give it back without destroying it
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id, void* context = nullptr);
+    BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                  int width, int height, HWND parent, HMENU menuOrId, void* param = nullptr);
     virtual BOOL DestroyWindow();
+    // The procedure a message not handled here goes to (the class's own
+    // for a subclassed window, DefWindowProcA otherwise).
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    BOOL Attach(HWND window);  // adopt a handle made elsewhere into the map
+    HWND Detach();             // give it back without destroying it
+    // Routes an existing window's messages (a system dialog's) through this
+    // object; its own procedure handles what the object leaves.
+    BOOL SubclassWindow(HWND window);
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return m_hWnd; }
+
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL ShowWindow(int command) { return ::ShowWindow(m_hWnd, command); }
+    void UpdateWindow() { ::UpdateWindow(m_hWnd); }
+    BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
+    BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+    HWND SetFocus() { return ::SetFocus(m_hWnd); }
+    void GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
+    void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
+    void GetWindowText(CString& text) const;
+    HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
+    CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
 
     // The object attached to a handle, or null when the handle is not ours.
     static CWnd* FromHandlePermanent(HWND window);
+    // The attached object, or else a temporary wrapper that is valid until
+    // the next call (enough to send the window a message).
+    static CWnd* FromHandle(HWND window);
+
+    // The one window procedure of our window classes.
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWnd;
+
+protected:
+    // Called by the procedures when the window's last message has been
+    // handled: the object leaves the map and forgets its handle.
+    void OnFinalMessage();
+
+    WNDPROC m_superProc;  // a subclassed window's own procedure, else null
 
 private:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 };
+
+// Sets the object that the next window created on this thread belongs to;
+// its first message attaches it (see WindowProcedure).
+void AfxHookWindowCreate(CWnd* window);
+// Takes the pending object for a new window, or null.
+CWnd* AfxTakePendingWindow();
+
+// The window that should own a message box or dialog without an explicit
+// owner: the main window's last active pop-up (so a wizard or dialog that
+// runs modally over the frame owns it), or the active window.
+HWND AfxGetSafeOwner();

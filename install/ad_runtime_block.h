@@ -2,7 +2,7 @@
 // the user chose the runtime.
 #pragma once
 
-#include "app/payload_segment.h"
+#include "core/payload_segment.h"
 #include "framework/cstring.h"
 
 // Shows the runtime's licence, deploys its files into systemFolder when

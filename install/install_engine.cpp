@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
-#include "app/constants.h"
-#include "app/folder_path.h"
+#include "core/constants.h"
+#include "core/folder_path.h"
+#include "core/reg_key_holder.h"
 #include "framework/afx.h"
 #include "install/ad_runtime_block.h"
 #include "install/folder_levels.h"
@@ -16,9 +17,9 @@ struct ProductFile {
 };
 
 const ProductFile kProductFiles[] = {
-    {FILE_UNINSTALLER, 0}, {FILE_PROGRAM, 1}, {FILE_DOCUMENT, 2}, {FILE_LICENCE, 3}, {FILE_WHATS_NEW, 4},
+    {FILE_UNINSTALLER, kElementStub},   {FILE_PROGRAM, kElementProgram},     {FILE_DOCUMENT, kElementDocument},
+    {FILE_LICENCE, kElementLicence},    {FILE_WHATS_NEW, kElementWhatsNew},
 };
-const size_t kProductElementCount = 5;
 
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
@@ -66,16 +67,12 @@ void WriteStringValue(HKEY key, const char* name, const CString& text, DWORD ext
 }
 
 bool WriteProductKey(const CString& folder) {
-    HKEY key;
-    DWORD disposition;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                        nullptr, &key, &disposition) != ERROR_SUCCESS)
-        return false;
+    RegKeyHolder key;
+    if (key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
     DWORD extra = ExtraStringByteCount(GetPlatformKind());
-    WriteStringValue(key, VALUE_DISPLAY_NAME, DISPLAY_NAME, extra);
-    WriteStringValue(key, VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, extra);
-    RegSetValueExA(key, VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
-    RegCloseKey(key);
+    WriteStringValue(key.Key(), VALUE_DISPLAY_NAME, DISPLAY_NAME, extra);
+    WriteStringValue(key.Key(), VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, extra);
+    RegSetValueExA(key.Key(), VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
     return true;
 }
 
@@ -84,13 +81,6 @@ bool Fail() {
     return false;
 }
 }  // namespace
-
-int GetPlatformKind() {
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof(version);
-    GetVersionExA(&version);
-    return PlatformKindFromVersion(version.dwMajorVersion, version.dwMinorVersion, version.dwPlatformId);
-}
 
 bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
     CString systemFolder = SystemFolder();

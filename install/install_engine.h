@@ -2,7 +2,7 @@
 // values in one synchronous pass. The options page runs it from Finish.
 #pragma once
 
-#include "app/payload_segment.h"
+#include "core/payload_segment.h"
 #include "framework/cstring.h"
 
 struct InstallChoices {
@@ -16,6 +16,3 @@ struct InstallChoices {
 // (silently) or anything failed (after the one failure message). Leaves the
 // System folder as the current directory.
 bool InstallFiles(InstallChoices& choices, const PayloadArray& payload);
-
-// 1 Windows 95, 2 98/Me, 3 2000/XP, 4 other NT, 5 anything else.
-int GetPlatformKind();

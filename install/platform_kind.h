@@ -12,3 +12,7 @@ int PlatformKindFromVersion(uint32_t majorVersion, uint32_t minorVersion, uint32
 // What the string values "DisplayName" and "UninstallString" add to their
 // text length in the byte count they are written with: 1 on kinds 1 and 2.
 uint32_t ExtraStringByteCount(int platformKind);
+
+// The kind of the running system (GetVersionExA); defined apart, in
+// running_platform_kind.cpp, so that this header's logic builds natively.
+int GetPlatformKind();

@@ -1,19 +1,19 @@
 #include "tools/packer_layout.h"
 
-#include "app/payload_scan.h"
+#include "payload/payload_scan.h"
 
 const std::vector<PackerRole>& PackerRoles() {
     static const std::vector<PackerRole> roles = {
-        {"--program", "program", 1},
-        {"--document", "document", 2},
-        {"--licence", "licence", 3},
-        {"--whats-new", "what's new", 4},
-        {"--ad-licence", "advertising runtime licence", 5},
-        {"--ad-image", "advertising runtime AdImage.dll", 6},
-        {"--ad-ipc-client", "advertising runtime IPCClient.dll", 7},
-        {"--ad-setup", "advertising runtime msipcsv.exe", 8},
-        {"--ad-tfde", "advertising runtime tfde.dll", 9},
-        {"--ad-htmdeng", "advertising runtime htmdeng.exe", 10},
+        {"--program", "program", kElementProgram},
+        {"--document", "document", kElementDocument},
+        {"--licence", "licence", kElementLicence},
+        {"--whats-new", "what's new", kElementWhatsNew},
+        {"--ad-licence", "advertising runtime licence", kElementAdLicence},
+        {"--ad-image", "advertising runtime AdImage.dll", kElementAdImage},
+        {"--ad-ipc-client", "advertising runtime IPCClient.dll", kElementAdIpcClient},
+        {"--ad-setup", "advertising runtime msipcsv.exe", kElementAdSetup},
+        {"--ad-tfde", "advertising runtime tfde.dll", kElementAdTfde},
+        {"--ad-htmdeng", "advertising runtime htmdeng.exe", kElementAdHtmdeng},
     };
     return roles;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "codec/segment_encoder.h"
-#include "codec/segment_format.h"
+#include "codec/payload_format.h"
 #include "tools/packer_layout.h"
 
 namespace {
@@ -95,10 +95,10 @@ int ParseOptions(int argc, char** argv, Options* options) {
     }
     if (options->output.empty()) return Fail(std::string("--output is required\n") + kUsage);
     for (const PackerRole& role : PackerRoles()) {
-        bool required = role.element <= 4 || options->files.size() > 4;
+        bool required = role.element < kProductElementCount || options->files.size() >= kProductElementCount;
         if (required && !options->files.count(role.element))
             return Fail(std::string(role.option) + " is required" +
-                        (role.element > 4 ? " (the advertising runtime's files come all together)" : ""));
+                        (role.element >= kProductElementCount ? " (the advertising runtime's files come all together)" : ""));
     }
     return 0;
 }
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         auto file = options.files.find(role.element);
         if (file == options.files.end()) continue;
         if (!load(file->second, role.role)) return Fail(file->second + " (" + role.role + "): cannot be read");
-        if (role.element == 1) continue;  // the program is stored as is
+        if (role.element == kElementProgram) continue;  // the program is stored as is
         PackerPiece& piece = pieces.back();
         SegmentEncoding encoded = EncodeSegment(piece.bytes, LooksLikeExecutable(piece.bytes));
         if (!encoded.ok) return Fail(piece.name + " (" + piece.role + "): " + encoded.error);

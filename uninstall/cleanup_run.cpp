@@ -3,7 +3,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
-#include "app/constants.h"
+#include "core/constants.h"
 #include "framework/afx.h"
 #include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"

@@ -1,6 +1,6 @@
 #include "uninstall/install_record_fetch.h"
 
-#include "app/constants.h"
+#include "core/constants.h"
 
 bool FetchInstallRecord(const RegKeyHolder& productKey, InstallRecordParts* record) {
     BYTE buffer[kMaxInstallRecordSize];

@@ -1,8 +1,8 @@
 // Reading the installation record ("Install") from the open product key.
 #pragma once
 
-#include "app/install_record.h"
-#include "uninstall/reg_key_holder.h"
+#include "core/install_record.h"
+#include "core/reg_key_holder.h"
 
 // Fetches the record into a buffer of kMaxInstallRecordSize bytes; false
 // when the value is missing or longer. The value's type is not examined.

@@ -1,7 +1,7 @@
 #include "uninstall/removal_plan.h"
 
-#include "app/constants.h"
-#include "app/folder_path.h"
+#include "core/constants.h"
+#include "core/folder_path.h"
 
 namespace {
 // The product's files in the installation folder. "VO3Zevade.txt" is the

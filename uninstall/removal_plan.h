@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-#include "app/folder_path.h"
-#include "app/install_record.h"
+#include "core/folder_path.h"
+#include "core/install_record.h"
 #include "framework/cstring.h"
 
 struct RemovalPlan {

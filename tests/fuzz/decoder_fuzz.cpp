@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "codec/segment_format.h"
+#include "codec/payload_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::unique_ptr<uint8_t[]> output(new uint8_t[kSegmentMaxOutput]);

@@ -1,7 +1,7 @@
 // Any file image: the scan must stay inside it and cover it exactly.
 #include <cstdlib>
 
-#include "app/payload_scan.h"
+#include "payload/payload_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t length = static_cast<uint32_t>(size);

@@ -1,4 +1,4 @@
-#include "app/install_record.h"
+#include "core/install_record.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payload_scan.h"
+#include "payload/payload_scan.h"
 #include "tools/packer_layout.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/payload_scan.h"
+#include "payload/payload_scan.h"
 
 #include <gtest/gtest.h>
 

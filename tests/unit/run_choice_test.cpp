@@ -1,4 +1,4 @@
-#include "app/run_choice.h"
+#include "core/run_choice.h"
 
 #include <gtest/gtest.h>
 

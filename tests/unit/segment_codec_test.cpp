@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "codec/segment_encoder.h"
-#include "codec/segment_format.h"
+#include "codec/payload_format.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

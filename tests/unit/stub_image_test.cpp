@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/payload_scan.h"
+#include "payload/payload_scan.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

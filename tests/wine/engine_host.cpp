@@ -15,6 +15,7 @@
 
 #include "framework/afx.h"
 #include "install/install_engine.h"
+#include "install/platform_kind.h"
 
 namespace {
 std::string ReadWholeFile(const std::string& path) {
@@ -72,7 +73,6 @@ public:
                 std::fclose(out);
             }
         }
-        for (size_t i = 0; i < payload.GetSize(); ++i) std::free(payload[i].data);
         return FALSE;
     }
     int ExitInstance() override { return m_result; }

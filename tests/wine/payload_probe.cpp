@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/payload_loader.h"
+#include "payload/payload_loader.h"
 
 int main(int argc, char** argv) {
     char path[MAX_PATH];

@@ -1,5 +1,5 @@
 // RegKeyHolder against Wine's real registry.
-#include "uninstall/reg_key_holder.h"
+#include "core/reg_key_holder.h"
 
 #include <gtest/gtest.h>
 

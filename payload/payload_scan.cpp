@@ -1,4 +1,4 @@
-#include "app/payload_scan.h"
+#include "payload/payload_scan.h"
 
 uint32_t FindSeparator(const uint8_t* bytes, uint32_t from, uint32_t length) {
     for (uint32_t p = from; p < length; ++p) {

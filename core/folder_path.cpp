@@ -1,4 +1,4 @@
-#include "app/folder_path.h"
+#include "core/folder_path.h"
 
 CString WithTrailingBackslash(const CString& folder) {
     CString result = folder;

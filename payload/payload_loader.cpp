@@ -1,11 +1,11 @@
-#include "app/payload_loader.h"
+#include "payload/payload_loader.h"
 
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/decompressor.h"
-#include "app/payload_scan.h"
-#include "codec/segment_format.h"
+#include "payload/decompressor.h"
+#include "payload/payload_scan.h"
+#include "codec/payload_format.h"
 #include "framework/file.h"
 
 namespace {
@@ -31,9 +31,7 @@ bool AppendCopy(PayloadArray* payload, const uint8_t* bytes, uint32_t length) {
     uint8_t* copy = static_cast<uint8_t*>(malloc(length ? length : 1));
     if (!copy) return false;
     memcpy(copy, bytes, length);
-    if (payload->Add({copy, length})) return true;
-    free(copy);
-    return false;
+    return payload->Add({copy, length});
 }
 
 // Decompresses one compressed piece (from a private copy, as the

@@ -13,6 +13,9 @@ public:
     // and the error comes back. On success the new key is held and the
     // result is the outcome of closing the previous one (zero normally).
     LONG Open(HKEY parent, const char* name, REGSAM rights);
+    // Like Open, but creates parent\name (and any missing level) when it
+    // does not exist yet.
+    LONG Create(HKEY parent, const char* name, REGSAM rights);
     void Close();
 
     // Deletes the subkey name of the held key with every key below it,
@@ -22,6 +25,9 @@ public:
     HKEY Key() const { return m_key; }
 
 private:
+    // Takes opened, closing the key held before; the result of that close.
+    LONG Hold(HKEY opened);
+
     RegKeyHolder(const RegKeyHolder&) = delete;
     RegKeyHolder& operator=(const RegKeyHolder&) = delete;
 

@@ -1,17 +1,12 @@
-// Finding the pieces of an installer image. Platform-free.
-//
-//   +------+-----+--------------+-----+-------------+-----+-----------------+-----+----
-//   | stub | SEP | decompressor | SEP | raw segment | SEP | compressed seg. | SEP | ...
-//   +------+-----+--------------+-----+-------------+-----+-----------------+-----+----
-//     piece 0       piece 1              piece 2             piece 3 ...
-//
-// SEP is the 25 bytes 00 01 02 ... 18. The last piece runs to the end of the
-// file. A file without SEP is a bare stub: one piece, the whole file.
+// Finding the pieces of an installer image (layout in codec/payload_format.h):
+// piece 0 the stub, piece 1 the decompressor, piece 2 the raw segment, then
+// the compressed segments. Platform-free.
 #pragma once
 
 #include <stdint.h>
 
-const uint32_t kSeparatorLength = 25;
+#include "codec/payload_format.h"
+
 const uint32_t kNoSeparator = 0xFFFFFFFFu;  // -1 as a 32-bit position
 
 // Position just after the first complete separator that begins at or after

@@ -1,9 +1,9 @@
-#include "app/decompressor.h"
+#include "payload/decompressor.h"
 
 #include <string.h>
 #include <windows.h>
 
-#include "codec/segment_format.h"
+#include "codec/payload_format.h"
 
 namespace {
 typedef uint32_t(__cdecl* DecompressorEntry)(const uint8_t* segment, uint8_t* output);

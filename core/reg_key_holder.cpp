@@ -1,9 +1,22 @@
-#include "uninstall/reg_key_holder.h"
+#include "core/reg_key_holder.h"
 
 LONG RegKeyHolder::Open(HKEY parent, const char* name, REGSAM rights) {
     HKEY opened;
     LONG result = RegOpenKeyExA(parent, name, 0, rights, &opened);
     if (result != ERROR_SUCCESS) return result;
+    return Hold(opened);
+}
+
+LONG RegKeyHolder::Create(HKEY parent, const char* name, REGSAM rights) {
+    HKEY created;
+    DWORD disposition;
+    LONG result = RegCreateKeyExA(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, rights, nullptr, &created,
+                                  &disposition);
+    if (result != ERROR_SUCCESS) return result;
+    return Hold(created);
+}
+
+LONG RegKeyHolder::Hold(HKEY opened) {
     LONG closeResult = ERROR_SUCCESS;
     if (m_key) closeResult = RegCloseKey(m_key);
     m_key = opened;

@@ -1,0 +1,45 @@
+#include "framework/dialog.h"
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+    if (control.m_hWnd == nullptr) control.m_hWnd = exchange->PrepareCtrl(id);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, CString& text) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (!exchange->m_bSaveAndValidate) {
+        SetWindowTextA(control, text);
+        return;
+    }
+    int length = GetWindowTextLengthA(control);
+    char* buffer = text.GetBuffer(length);
+    if (!buffer) return;
+    buffer[0] = 0;
+    GetWindowTextA(control, buffer, length + 1);
+    text.ReleaseBuffer();
+}
+
+void DDX_Check(CDataExchange* exchange, int id, int& value) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        value = static_cast<int>(SendMessageA(control, BM_GETCHECK, 0, 0));
+    else
+        SendMessageA(control, BM_SETCHECK, value, 0);
+}
+
+void DDX_Radio(CDataExchange* exchange, int id, int& value) {
+    HWND first = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate) value = -1;
+    // The group runs from the first radio up to the next control that
+    // starts a group; only radio buttons count.
+    int index = 0;
+    for (HWND control = first; control; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (control != first && (GetWindowLongA(control, GWL_STYLE) & WS_GROUP)) break;
+        if (!(SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
+        if (exchange->m_bSaveAndValidate) {
+            if (SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else {
+            SendMessageA(control, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        ++index;
+    }
+}

@@ -1,0 +1,83 @@
+#include "framework/dialog.h"
+
+#include "framework/win_app.h"
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDHelp(templateId), m_pParentWnd(parent) {}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+    if (!m_hWnd) return FALSE;
+    CDataExchange exchange(this, saveAndValidate);
+    DoDataExchange(&exchange);
+    return TRUE;
+}
+
+INT_PTR CDialog::DoModal() {
+    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetSafeOwner();
+    AfxHookWindowCreate(this);
+    INT_PTR result = DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDHelp), owner,
+                                     &CDialog::DialogProcedure, reinterpret_cast<LPARAM>(this));
+    // A template that could not be loaded never took the object.
+    if (AfxTakePendingWindow() != this) return result;
+    return -1;
+}
+
+BOOL CDialog::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    switch (message) {
+        case WM_INITDIALOG:
+            *result = OnInitDialog();
+            return TRUE;
+        case WM_COMMAND:
+            if (OnCommand(wParam, lParam)) return TRUE;
+            if (LOWORD(wParam) == IDOK) OnOK();
+            else if (LOWORD(wParam) == IDCANCEL) OnCancel();
+            else return FALSE;
+            return TRUE;
+        case WM_NOTIFY:
+            return OnNotify(wParam, lParam, result);
+        case WM_DESTROY:
+            OnDestroy();
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+INT_PTR CALLBACK CDialog::DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only dialogs of ours run through this procedure, so the object found
+    // for the handle is a CDialog.
+    CDialog* dialog = static_cast<CDialog*>(FromHandlePermanent(window));
+    if (!dialog) {
+        // The dialog's first message (WM_SETFONT for a template with a font).
+        dialog = static_cast<CDialog*>(AfxTakePendingWindow());
+        if (!dialog || !dialog->Attach(window)) return FALSE;
+    }
+    return DispatchDialogMessage(dialog, window, message, wParam, lParam);
+}
+
+INT_PTR CDialog::DispatchDialogMessage(CDialog* dialog, HWND window, UINT message, WPARAM wParam,
+                                       LPARAM lParam) {
+    LRESULT result = 0;
+    BOOL handled = dialog->OnDialogMessage(message, wParam, lParam, &result);
+    if (message == WM_NCDESTROY) {
+        dialog->OnFinalMessage();
+        return FALSE;
+    }
+    if (!handled) return FALSE;
+    if (message == WM_INITDIALOG) return result;
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}

@@ -1,0 +1,56 @@
+#include "framework/frame_wnd.h"
+
+#include "framework/afx_functions.h"
+#include "framework/win_app.h"
+
+CFrameWnd::CFrameWnd() {}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (cs.lpszClass == nullptr)
+        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+    cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
+    HINSTANCE instance = AfxGetInstanceHandle();
+    char title[256] = {};
+    LoadStringA(instance, resourceId, title, sizeof(title));
+    m_strTitle = title;
+    HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
+
+    // The title is always the frame's own, so the flag has nothing left to
+    // say; it must not reach Windows as a style bit.
+    style &= ~FWS_ADDTOTITLE;
+    if (!CreateEx(0, nullptr, m_strTitle, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  parent ? parent->m_hWnd : nullptr, menu)) {
+        if (menu) DestroyMenu(menu);
+        return FALSE;
+    }
+    HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(resourceId));
+    if (icon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    return TRUE;
+}
+
+void CFrameWnd::OnSize(UINT type, int width, int height) {
+    CWnd::OnSize(type, width, height);
+    if (type != SIZE_MINIMIZED) RecalcLayout();
+}
+
+void CFrameWnd::RecalcLayout() {
+    HWND pane = GetDlgItem(AFX_IDW_PANE_FIRST);
+    if (!pane) return;
+    RECT client;
+    GetClientRect(&client);
+    MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
+}
+
+void CFrameWnd::PostNcDestroy() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+    delete this;
+}

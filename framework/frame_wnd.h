@@ -1,0 +1,34 @@
+// CFrameWnd: a top-level frame from one resource id (menu, icon, title
+// string) whose pane, the child with id AFX_IDW_PANE_FIRST, always fills its
+// client area. The frame that is the application's main window ends the
+// message loop when it is destroyed; frames live on the heap and delete
+// themselves then.
+#pragma once
+
+#include "framework/wnd.h"
+
+// Frame style bit: the title is the frame's own ("TarnixFTP Setup"). Taken
+// out before the style reaches Windows.
+const DWORD FWS_ADDTOTITLE = 0x00008000L;
+
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd();
+
+    // What you override
+    // The default gives the frame our frame class and a sunken client edge.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // WM_SIZE: lays the pane over the whole client area.
+    void OnSize(UINT type, int width, int height) override;
+    // The main window posts the quit message, then deletes the frame.
+    void PostNcDestroy() override;
+
+    // What you call
+    // Creates the frame with the menu, icon and title string of resourceId.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, void* context = nullptr);
+    // Sizes the pane to the client area.
+    void RecalcLayout();
+
+    CString m_strTitle;
+};

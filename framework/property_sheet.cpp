@@ -1,0 +1,161 @@
+#include "framework/property_sheet.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include "framework/system_library.h"
+#include "framework/win_app.h"
+
+namespace {
+// The sheet whose window the system is creating: its callback has no
+// parameter of ours, and one modal sheet runs at a time.
+CPropertySheet* g_pendingSheet = nullptr;
+
+typedef INT_PTR(WINAPI* PropertySheetFunction)(const PROPSHEETHEADERA*);
+
+// The system's property sheet lives in comctl32, loaded from the System
+// folder (or the version the manifest names) when the first sheet runs.
+PropertySheetFunction SystemPropertySheet() {
+    static PropertySheetFunction function = nullptr;
+    if (!function) {
+        HMODULE commonControls = AfxLoadSystemLibrary("comctl32.dll");
+        if (commonControls)
+            function = AfxGetProcAddress<PropertySheetFunction>(commonControls, "PropertySheetA");
+    }
+    return function;
+}
+}  // namespace
+
+// --- CPropertyPage ---------------------------------------------------------
+
+CPropertyPage::CPropertyPage() : CDialog(0), m_bFirstSetActive(TRUE) { memset(&m_psp, 0, sizeof(m_psp)); }
+
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CPropertyPage() {
+    Construct(templateId, captionId);
+}
+
+void CPropertyPage::Construct(UINT templateId, UINT captionId) {
+    m_nIDHelp = templateId;
+    memset(&m_psp, 0, sizeof(m_psp));
+    m_psp.dwSize = sizeof(m_psp);
+    m_psp.dwFlags = captionId ? PSP_USETITLE : PSP_DEFAULT;
+    m_psp.hInstance = AfxGetInstanceHandle();
+    m_psp.pszTemplate = MAKEINTRESOURCEA(templateId);
+    m_psp.pszTitle = MAKEINTRESOURCEA(captionId);
+    m_psp.pfnDlgProc = &CPropertyPage::PageProcedure;
+    m_psp.lParam = reinterpret_cast<LPARAM>(this);
+}
+
+BOOL CPropertyPage::OnSetActive() {
+    if (m_bFirstSetActive)
+        m_bFirstSetActive = FALSE;
+    else
+        UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
+
+BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
+
+BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_COMMAND) return OnCommand(wParam, lParam);  // OK and Cancel belong to the sheet
+    if (message != WM_NOTIFY) return CDialog::OnDialogMessage(message, wParam, lParam, result);
+
+    switch (reinterpret_cast<NMHDR*>(lParam)->code) {
+        case PSN_SETACTIVE:
+            *result = OnSetActive() ? 0 : -1;
+            return TRUE;
+        case PSN_KILLACTIVE:
+            *result = !OnKillActive();
+            return TRUE;
+        case PSN_WIZFINISH:
+            // The sheet ends on a zero answer.
+            *result = !OnWizardFinish();
+            return TRUE;
+        default:
+            return CDialog::OnDialogMessage(message, wParam, lParam, result);
+    }
+}
+
+INT_PTR CALLBACK CPropertyPage::PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Only pages run through this procedure, so the object is a CPropertyPage.
+    CPropertyPage* page = static_cast<CPropertyPage*>(FromHandlePermanent(window));
+    if (!page) {
+        // The page is known from WM_INITDIALOG on, whose parameter is the
+        // page description that carries the object; earlier messages
+        // (WM_SETFONT) need nothing of it.
+        if (message != WM_INITDIALOG) return FALSE;
+        page = reinterpret_cast<CPropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lParam)->lParam);
+        if (!page->Attach(window)) return FALSE;
+    }
+    return DispatchDialogMessage(page, window, message, wParam, lParam);
+}
+
+// --- CPropertySheet --------------------------------------------------------
+
+CPropertySheet::CPropertySheet() : m_pParentWnd(nullptr), m_pages(nullptr), m_pageCount(0) {
+    memset(&m_psh, 0, sizeof(m_psh));
+}
+
+CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT startPage) : CPropertySheet() {
+    Construct(captionId, parent, startPage);
+}
+
+CPropertySheet::CPropertySheet(const char* caption, CWnd* parent, UINT startPage) : CPropertySheet() {
+    Construct(caption, parent, startPage);
+}
+
+void CPropertySheet::Construct(UINT captionId, CWnd* parent, UINT startPage) {
+    char caption[256] = {};
+    LoadStringA(AfxGetInstanceHandle(), captionId, caption, sizeof(caption));
+    Construct(caption, parent, startPage);
+}
+
+void CPropertySheet::Construct(const char* caption, CWnd* parent, UINT startPage) {
+    m_strCaption = caption;
+    m_pParentWnd = parent;
+    m_psh.nStartPage = startPage;
+}
+
+CPropertySheet::~CPropertySheet() { free(m_pages); }
+
+BOOL CPropertySheet::OnInitDialog() { return TRUE; }
+
+void CPropertySheet::AddPage(CPropertyPage* page) {
+    void* pages = realloc(m_pages, (m_pageCount + 1) * sizeof(CPropertyPage*));
+    if (!pages) return;
+    m_pages = static_cast<CPropertyPage**>(pages);
+    m_pages[m_pageCount++] = page;
+}
+
+INT_PTR CPropertySheet::DoModal() {
+    PropertySheetFunction propertySheet = SystemPropertySheet();
+    if (!propertySheet || m_pageCount == 0) return -1;
+    PROPSHEETPAGEA* pages = static_cast<PROPSHEETPAGEA*>(malloc(m_pageCount * sizeof(PROPSHEETPAGEA)));
+    if (!pages) return -1;
+    for (int i = 0; i < m_pageCount; ++i) pages[i] = m_pages[i]->m_psp;
+
+    m_psh.dwSize = sizeof(m_psh);
+    m_psh.dwFlags |= PSH_PROPSHEETPAGE | PSH_USECALLBACK;
+    m_psh.hwndParent = m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetSafeOwner();
+    m_psh.hInstance = AfxGetInstanceHandle();
+    m_psh.pszCaption = m_strCaption;
+    m_psh.nPages = m_pageCount;
+    m_psh.ppsp = pages;
+    m_psh.pfnCallback = &CPropertySheet::SheetCallback;
+
+    g_pendingSheet = this;
+    INT_PTR result = propertySheet(&m_psh);
+    g_pendingSheet = nullptr;
+    free(pages);
+    return result;
+}
+
+int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM) {
+    // The sheet window exists with its first page: from here on its
+    // messages pass through the object first.
+    if (message == PSCB_INITIALIZED && g_pendingSheet && g_pendingSheet->SubclassWindow(window))
+        g_pendingSheet->OnInitDialog();
+    return 0;
+}
