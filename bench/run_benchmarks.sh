@@ -18,6 +18,10 @@ echo "stub Setup.exe:          $stub_size bytes (goal: at most 40960)"
 echo "decompressor segment:    $blob_size bytes (entry at byte $(sed -n "s/^#define DECOMPRESSOR_ENTRY_OFFSET \([0-9]*\)u$/\1/p" "$(dirname "$0")/../codec/payload_format.h"))"
 [ -f "$win_build/dist/Setup.exe" ] && echo "sample Setup.exe:        $(stat -c %s "$win_build/dist/Setup.exe") bytes"
 
+echo
+echo "== where the stub's bytes come from"
+python3 "$root/bench/stub_size_map.py" "$win_build" --objects 25
+
 files=()
 if [ $# -eq 0 ]; then
     files=("$win_build/TarnixFTP.exe" "$root/sample/VO3Zevade.txt" "$root/sample/EULA.txt"
@@ -35,3 +39,7 @@ fi
 echo
 echo "== compression and decoding"
 "$native_build/bench/payload_bench" "${files[@]}"
+
+echo
+echo "== start-up under Wine (about a minute)"
+"$root/bench/startup_bench.sh" "$win_build" "$native_build"

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 std::string BuildDirectory() {
@@ -32,4 +33,24 @@ std::string MakeScratchDirectory(const std::string& name) {
     std::string folder = std::string(temp) + name;
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder + "\\";
+}
+
+std::string ScreenshotFolder() {
+    const char* value = std::getenv("TARNIX_SCREENSHOT_DIR");
+    std::string folder;
+    if (value && *value) {
+        folder = value;
+    } else {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder = temp;
+    }
+    if (folder.back() != '\\') folder += '\\';
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder;
+}
+
+bool RequestedScreenSize(int* width, int* height) {
+    const char* value = std::getenv("TARNIX_SCREEN_SIZE");
+    return value && std::sscanf(value, "%dx%d", width, height) == 2;
 }

@@ -1,7 +1,5 @@
 #include "tests/wine/driver/windows.h"
 
-#include "tests/wine/driver/process.h"
-
 namespace {
 struct Search {
     const std::string* caption;
@@ -35,14 +33,23 @@ HWND FindTopLevel(const std::string& caption, const std::string& className, DWOR
 }
 
 BOOL CALLBACK FindStaticText(HWND child, LPARAM parameter) {
-    char name[64] = {};
-    GetClassNameA(child, name, sizeof(name));
-    if (lstrcmpiA(name, "Static") != 0) return TRUE;
-    std::string text = WindowText(child);
+    if (lstrcmpiA(WindowClassName(child).c_str(), "Static") != 0) return TRUE;
+    std::string text = ControlText(child);
     if (text.empty()) return TRUE;
     *reinterpret_cast<std::string*>(parameter) = text;
     return FALSE;
 }
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM parameter) {
+    auto* found = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(parameter);
+    if (!IsWindowVisible(window)) return TRUE;
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (found->first == 0 || owner == found->first) found->second.push_back(window);
+    return TRUE;
+}
+
+const UINT kAnswerTimeoutMs = 5000;
 }  // namespace
 
 std::string WindowText(HWND window) {
@@ -88,9 +95,92 @@ bool SetControlText(HWND dialog, int controlId, const std::string& text) {
 
 std::string GetControlText(HWND dialog, int controlId) {
     HWND control = GetDlgItem(dialog, controlId);
-    return control ? WindowText(control) : std::string();
+    return control ? ControlText(control) : std::string();
 }
+
+std::string ControlText(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &length))
+        return std::string();
+    // Room to spare: a rich edit may count its line ends differently here.
+    std::string text(length * 2 + 2, '\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]), SMTO_ABORTIFHUNG,
+                             kAnswerTimeoutMs, &copied))
+        return std::string();
+    text.resize(lstrlenA(text.c_str()));
+    return text;
+}
+
+std::string WindowClassName(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof(name));
+    return name;
+}
+
+LONG WindowStyle(HWND window) { return GetWindowLongA(window, GWL_STYLE); }
+
+LONG WindowExStyle(HWND window) { return GetWindowLongA(window, GWL_EXSTYLE); }
+
+RECT WindowRectangle(HWND window) {
+    RECT rectangle = {};
+    GetWindowRect(window, &rectangle);
+    return rectangle;
+}
+
+RECT ClientRectangleOnScreen(HWND window) {
+    RECT rectangle = {};
+    GetClientRect(window, &rectangle);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rectangle), 2);
+    return rectangle;
+}
+
+std::vector<ChildControl> ChildControls(HWND parent) {
+    std::vector<ChildControl> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        ChildControl control;
+        control.window = child;
+        control.id = GetDlgCtrlID(child);
+        control.className = WindowClassName(child);
+        control.text = ControlText(child);
+        control.style = WindowStyle(child);
+        control.visible = IsWindowVisible(child) != FALSE;
+        control.enabled = IsWindowEnabled(child) != FALSE;
+        control.rectangle = WindowRectangle(child);
+        children.push_back(control);
+    }
+    return children;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD processId) {
+    std::pair<DWORD, std::vector<HWND>> found(processId, {});
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&found));
+    return found.second;
+}
+
+void PressCloseBox(HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 bool WaitForWindowGone(const std::string& caption, DWORD processId, DWORD timeoutMs) {
     return WaitUntil([&] { return FindTopLevel(caption, "", processId) == nullptr; }, timeoutMs);
+}
+
+HWND FocusedWindow(HWND window) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+bool PressKey(HWND window, WORD virtualKey) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return false;
+    // With nothing focused, Windows gives the keys to the active window.
+    HWND focused = info.hwndFocus ? info.hwndFocus : info.hwndActive;
+    if (!focused) return false;
+    LPARAM scanCode = static_cast<LPARAM>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    // Repeat count 1; the release also carries the previous-state and transition bits.
+    PostMessageA(focused, WM_KEYDOWN, virtualKey, scanCode | 1);
+    PostMessageA(focused, WM_KEYUP, virtualKey, scanCode | 1 | 0xC0000000);
+    return true;
 }
