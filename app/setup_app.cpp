@@ -3,12 +3,14 @@
 #include "core/command_line.h"
 #include "core/constants.h"
 #include "core/run_choice.h"
+#include "res/resource.h"
+#include "ui/main_frame.h"
 #include "uninstall/cleanup_run.h"
 #include "uninstall/uninstall_run.h"
 
 CSetupApp theApp;
 
-CSetupApp::CSetupApp() : m_installMode(false) {}
+CSetupApp::CSetupApp() {}
 
 CSetupApp::~CSetupApp() {}
 
@@ -43,8 +45,26 @@ int CSetupApp::ExitInstance() {
 }
 
 BOOL CSetupApp::StartInstallRun() {
-    // The wizard's frame is not part of this build yet: end at once, having
-    // shown and changed nothing.
-    m_installMode = false;
-    return FALSE;
+    Enable3dControls();
+    // The pages and dialogs hold rich edit controls.
+    AfxInitRichEdit();
+    // Balanced by the backdrop when the wizard ends.
+    CoInitialize(nullptr);
+
+    CMainFrame* frame = new CMainFrame;
+    m_pMainWnd = frame;
+    // A frame that cannot be created would leave an invisible process
+    // waiting in the message loop for ever: end the run instead.
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+        if (m_pMainWnd == frame) delete frame;  // not yet deleted by its own destruction
+        m_pMainWnd = nullptr;
+        CoUninitialize();
+        return FALSE;
+    }
+    // The menu resource holds one placeholder item: the frame keeps an
+    // empty menu bar.
+    DeleteMenu(frame->GetMenu(), 0, MF_BYPOSITION);
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    return TRUE;
 }

@@ -1,10 +1,11 @@
 // The application object: decides once which run this process performs.
 #pragma once
 
-#include "core/payload_segment.h"
+#include "core/setup_state.h"
 #include "framework/afx.h"
 
-class CSetupApp : public CWinApp {
+// m_installMode and m_payload come from CSetupState.
+class CSetupApp : public CSetupState {
 public:
     CSetupApp();
     ~CSetupApp() override;
@@ -18,9 +19,6 @@ public:
     // Reads this executable and appends its elements to m_payload; false
     // when the file cannot be read back intact.
     bool LoadPayload();
-
-    bool m_installMode;
-    PayloadArray m_payload;
 
 private:
     BOOL StartInstallRun();

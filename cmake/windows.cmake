@@ -7,17 +7,22 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # functions dropped, static so it imports only the system's own DLLs.
 add_library(stub_flags INTERFACE)
 target_compile_options(stub_flags INTERFACE
-  -Os -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -Wall -Wextra
+  -Os -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -Wall -Wextra
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
 target_link_options(stub_flags INTERFACE
   -static -s -mwindows -Wl,--gc-sections -Wl,--no-insert-timestamp)
 target_include_directories(stub_flags INTERFACE ${CMAKE_SOURCE_DIR})
 
+# The stub starts at its own small entry (framework/bare_entry.cpp) instead
+# of the C run-time library's start-up code, which would be a fifth of it.
 add_executable(Setup WIN32
   ${STUB_SOURCES} ${FRAMEWORK_SOURCES} ${PLATFORM_FREE_SOURCES}
+  ${CMAKE_SOURCE_DIR}/framework/bare_entry.cpp
   ${CMAKE_SOURCE_DIR}/res/setup.rc)
-target_link_libraries(Setup PRIVATE stub_flags shell32)
+target_link_libraries(Setup PRIVATE stub_flags shell32 ole32)
+target_link_options(Setup PRIVATE -nostartfiles)
 set_target_properties(Setup PROPERTIES OUTPUT_NAME Setup SUFFIX .exe)
+target_link_options(Setup PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/Setup.map)  # read by bench/stub_size_map.py
 
 
 

@@ -31,8 +31,16 @@ CString& CString::operator=(const CString& other) {
 
 CString& CString::operator=(const char* text) {
     if (text == m_data) return *this;
+    int length = TextLength(text);
+    if (length > 0 && text > m_data && text <= m_data + m_length) {
+        // A tail of our own text: emptying first would cut it off, and the
+        // two would overlap in a plain copy.
+        memmove(m_data, text, length + 1);
+        m_length = length;
+        return *this;
+    }
     Empty();
-    Append(text, TextLength(text));
+    Append(text, length);
     return *this;
 }
 
@@ -57,12 +65,17 @@ void CString::Empty() {
 }
 
 char* CString::GetBuffer(int minimumLength) {
-    if (!Reserve(minimumLength)) return nullptr;
+    // Always a block of our own: an empty string shares one static byte,
+    // which a caller's write would change for every empty string.
+    if (!Reserve(minimumLength > 0 ? minimumLength : 1)) return nullptr;
     return m_data;
 }
 
 void CString::ReleaseBuffer() {
-    if (m_data != g_emptyText) m_length = TextLength(m_data);
+    if (m_data == g_emptyText) return;
+    // A caller that filled the whole buffer without a NUL still ends here.
+    m_data[m_capacity] = 0;
+    m_length = TextLength(m_data);
 }
 
 bool CString::Reserve(int capacity) {

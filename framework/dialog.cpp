@@ -38,6 +38,10 @@ INT_PTR CDialog::DoModal() {
 BOOL CDialog::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     switch (message) {
         case WM_INITDIALOG:
+            // A dialog of its own opens centred over the window it belongs
+            // to, as the class library's dialogs do; pages are placed by
+            // their sheet.
+            if (!(GetWindowLongA(m_hWnd, GWL_STYLE) & WS_CHILD)) CenterWindow();
             *result = OnInitDialog();
             return TRUE;
         case WM_COMMAND:

@@ -59,7 +59,14 @@ BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
 
 BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    if (message == WM_COMMAND) return OnCommand(wParam, lParam);  // OK and Cancel belong to the sheet
+    if (message == WM_COMMAND) {
+        if (OnCommand(wParam, lParam)) return TRUE;
+        // Escape in a multi-line box closes the box's parent, the page: what
+        // the user meant is the sheet's Cancel, which belongs to the sheet.
+        if (LOWORD(wParam) != IDCANCEL) return FALSE;
+        ::PostMessageA(::GetParent(m_hWnd), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        return TRUE;
+    }
     if (message != WM_NOTIFY) return CDialog::OnDialogMessage(message, wParam, lParam, result);
 
     switch (reinterpret_cast<NMHDR*>(lParam)->code) {
@@ -152,7 +159,17 @@ INT_PTR CPropertySheet::DoModal() {
     return result;
 }
 
-int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM) {
+int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM lParam) {
+    // A sheet opens in the middle of the screen, like every other dialog of
+    // the program, rather than wherever the system would cascade it.
+    if (message == PSCB_PRECREATE && lParam) {
+        DLGTEMPLATE* sheetTemplate = reinterpret_cast<DLGTEMPLATE*>(lParam);
+        // An extended template starts with a version word of 1 and 0xFFFF.
+        if (reinterpret_cast<WORD*>(sheetTemplate)[1] == 0xFFFF)
+            reinterpret_cast<DWORD*>(sheetTemplate)[3] |= DS_CENTER;
+        else
+            sheetTemplate->style |= DS_CENTER;
+    }
     // The sheet window exists with its first page: from here on its
     // messages pass through the object first.
     if (message == PSCB_INITIALIZED && g_pendingSheet && g_pendingSheet->SubclassWindow(window))

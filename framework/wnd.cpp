@@ -205,6 +205,22 @@ void CWnd::GetWindowText(CString& text) const {
     text.ReleaseBuffer();
 }
 
+void CWnd::CenterWindow() {
+    RECT area, around, window;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    around = area;
+    HWND owner = GetWindow(m_hWnd, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+    GetWindowRect(m_hWnd, &window);
+    int width = window.right - window.left, height = window.bottom - window.top;
+    int x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;
+    if (x + width > area.right) x = area.right - width;
+    if (y + height > area.bottom) y = area.bottom - height;
+    if (x < area.left) x = area.left;
+    if (y < area.top) y = area.top;
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 CWnd* CWnd::FromHandlePermanent(HWND window) { return WindowMapFind(window); }
 
 CWnd* CWnd::FromHandle(HWND window) {

@@ -90,6 +90,9 @@ public:
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
     HMENU GetMenu() const { return ::GetMenu(m_hWnd); }
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
+    // Centres a top-level window over its owner (over the screen's work
+    // area when it has none), kept inside the work area.
+    void CenterWindow();
 
     // The object attached to a handle, or null when the handle is not ours.
     static CWnd* FromHandlePermanent(HWND window);

@@ -1,0 +1,62 @@
+// The stub's process entry, in place of the C run-time library's start-up
+// code (linked with -nostartfiles to keep the stub small). It does what the
+// program needs of that code and nothing else: the argument vector
+// (__argc/__argv, which the cleanup run reads), the global objects'
+// constructors (the application object) and, at the end, their destructors
+// in reverse order. The heap, strings and files come from msvcrt.dll, which
+// initialises itself when it is loaded.
+#include <stdlib.h>
+#include <windows.h>
+
+#include "framework/win_app.h"
+
+extern "C" {
+typedef void (*StaticFunction)();
+// The linker's lists of static constructors and destructors: a count or -1
+// first, then the functions, then a null.
+extern StaticFunction __CTOR_LIST__[];
+
+struct StartupInfo {
+    int newMode;
+};
+int __cdecl __getmainargs(int* argc, char*** argv, char*** environment, int expandWildcards,
+                          StartupInfo* startupInfo);
+}
+
+namespace {
+// Destructors registered by the constructors (through atexit), run in
+// reverse order at exit. The program has a handful of global objects.
+const int kMaxExitFunctions = 32;
+StaticFunction g_exitFunctions[kMaxExitFunctions];
+int g_exitFunctionCount = 0;
+
+void RunConstructors() {
+    int count = 0;
+    while (__CTOR_LIST__[count + 1]) ++count;
+    // The list is in reverse order of construction.
+    for (int i = count; i >= 1; --i) __CTOR_LIST__[i]();
+}
+
+void RunExitFunctions() {
+    while (g_exitFunctionCount > 0) g_exitFunctions[--g_exitFunctionCount]();
+}
+}  // namespace
+
+extern "C" int __cdecl atexit(StaticFunction function) {
+    if (g_exitFunctionCount == kMaxExitFunctions) return -1;
+    g_exitFunctions[g_exitFunctionCount++] = function;
+    return 0;
+}
+
+extern "C" void WinMainCRTStartup() {
+    int argc = 0;
+    char** argv = nullptr;
+    char** environment = nullptr;
+    StartupInfo startupInfo = {0};
+    __getmainargs(&argc, &argv, &environment, 0, &startupInfo);
+
+    RunConstructors();
+    int exitCode = AfxWinMain(GetModuleHandleA(nullptr));
+    RunExitFunctions();
+    ExitProcess(static_cast<UINT>(exitCode));
+}

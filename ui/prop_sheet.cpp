@@ -1,0 +1,3 @@
+#include "ui/prop_sheet.h"
+
+IMPLEMENT_DYNAMIC(CPropSheet)
