@@ -6,6 +6,7 @@
 #   ./dev.sh build   build only (both the Windows and the native build)
 #   ./dev.sh deps    install the build and run dependencies only
 #   ./dev.sh bench   print the benchmarks' figures
+#   ./dev.sh screenshots  build, walk the installer on a private display, refresh docs/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -18,6 +19,7 @@ packages=(
     cmake make g++ pkg-config clang libclang-rt-14-dev libgtest-dev googletest liblzma-dev xz-utils
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
     wine wine32:i386 xvfb xauth imagemagick
+    openssl osslsigncode
 )
 
 deps() {
@@ -52,18 +54,28 @@ unit_tests() {
     (cd "$native_build" && ctest --output-on-failure -j "$(nproc)")
 }
 
-# A short libFuzzer run of each target, to catch what the tables missed.
+# A short libFuzzer run of each target, to catch what the tables missed. Each
+# starts from its seeds (fuzz_seeds: installers, segments, command lines,
+# records) and reports the coverage points reached: at start, from the seeds
+# alone, and at the end of the run.
 fuzz_smoke() {
-    local status=0 corpus
-    for target in payload_scan_fuzz decoder_fuzz command_line_fuzz; do
-        corpus=$(mktemp -d)
-        if "$native_build/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-10}" "$corpus" > "$corpus.log" 2>&1; then
-            echo "[fuzz] PASS $target ($(grep -o 'Done [0-9]* runs' "$corpus.log"))"
+    local status=0 work corpus log start final
+    work=$(mktemp -d)
+    "$native_build/tests/fuzz/fuzz_seeds" "$work/seeds" "$root"/sample/*.txt "$root"/sample/*.htm \
+        "$win_build/TarnixFTP.exe" || { rm -rf "$work"; return 1; }
+    for target in payload_scan_fuzz decoder_fuzz command_line_fuzz install_record_fuzz; do
+        corpus="$work/$target" log="$work/$target.log"
+        cp -r "$work/seeds/$target" "$corpus"
+        if "$native_build/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-10}" -print_final_stats=1 \
+            "$corpus" > "$log" 2>&1; then
+            start=$(grep -o 'INITED cov: [0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+            final=$(grep -o 'DONE   *cov: [0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
+            echo "[fuzz] PASS $target ($(grep -o 'Done [0-9]* runs' "$log"); coverage $start from the seeds, $final at the end)"
         else
-            echo "[fuzz] FAIL $target"; tail -40 "$corpus.log"; status=1
+            echo "[fuzz] FAIL $target"; tail -40 "$log"; status=1
         fi
-        rm -rf "$corpus" "$corpus.log"
     done
+    rm -rf "$work"
     return $status
 }
 
@@ -89,5 +101,6 @@ case "$command" in
     fuzz) fuzz_smoke ;;
     wine) wine_tests "${2:-*}" ;;
     bench) "$root/bench/run_benchmarks.sh" "$win_build" "$native_build" ;;
+    screenshots) deps; mkdir -p "$build_root"; build; "$root/tools/refresh_readme_screenshots.sh" "$win_build" ;;
     *) sed -n '2,9p' "$0"; exit 2 ;;
 esac

@@ -10,9 +10,16 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/install_record.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
+  ${CMAKE_SOURCE_DIR}/payload/stub_headers.cpp
+  ${CMAKE_SOURCE_DIR}/payload/payload_check.cpp
+  ${CMAKE_SOURCE_DIR}/codec/integrity_record.c
+  ${CMAKE_SOURCE_DIR}/codec/crc32.c
   ${CMAKE_SOURCE_DIR}/install/folder_levels.cpp
   ${CMAKE_SOURCE_DIR}/install/platform_kind.cpp
+  ${CMAKE_SOURCE_DIR}/install/ad_runtime_state.cpp
+  ${CMAKE_SOURCE_DIR}/install/ad_choice_rule.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/removal_plan.cpp
+  ${CMAKE_SOURCE_DIR}/ui/backdrop_geometry.cpp
 )
 
 # Our stand-in for the class library, over Win32.
@@ -50,7 +57,10 @@ set(PAYLOAD_SOURCES
 set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/install_engine.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
+  ${CMAKE_SOURCE_DIR}/install/ad_runtime_probe.cpp
+  ${CMAKE_SOURCE_DIR}/install/file_version.cpp
   ${CMAKE_SOURCE_DIR}/install/running_platform_kind.cpp
+  ${CMAKE_SOURCE_DIR}/install/shortcut.cpp
 )
 set(UNINSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp
@@ -60,6 +70,13 @@ set(UNINSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
 )
 set(UI_SOURCES
+  ${CMAKE_SOURCE_DIR}/ui/main_frame.cpp
+  ${CMAKE_SOURCE_DIR}/ui/backdrop_wnd.cpp
+  ${CMAKE_SOURCE_DIR}/ui/prop_sheet.cpp
+  ${CMAKE_SOURCE_DIR}/ui/prop_startup.cpp
+  ${CMAKE_SOURCE_DIR}/ui/ad_eula_dlg.cpp
+  ${CMAKE_SOURCE_DIR}/ui/prop_install.cpp
+  ${CMAKE_SOURCE_DIR}/ui/finish_dlg.cpp
 )
 
 # The top: the application object.

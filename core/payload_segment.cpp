@@ -10,7 +10,7 @@ PayloadArray::~PayloadArray() {
 bool PayloadArray::Add(PayloadSegment segment) {
     if (m_count == m_capacity) {
         // A full payload has eleven elements: start with room for all of them.
-        size_t grown = m_capacity ? m_capacity * 2 : kFullElementCount;
+        size_t grown = m_capacity ? m_capacity * 2 : static_cast<size_t>(kFullElementCount);
         void* items = realloc(m_items, grown * sizeof(PayloadSegment));
         if (!items) {
             free(segment.data);

@@ -1,6 +1,11 @@
 // A stand-in for the product, so that the installer can be run end to end:
 // a window that shows the product's name and version and the values the
-// installer left in its registry key.
+// installer left in its registry key. Each start also appends one line to
+// "TarnixFTP-starts.txt" in the temporary folder, for the tests:
+//
+//   started in <current folder>; AutoUpdate <type> <bytes in hex>; Install <byte count>
+//
+// with "missing" in place of a value's type and bytes when it is not there.
 #include <windows.h>
 
 #include <stdio.h>
@@ -25,6 +30,46 @@ void AppendValue(HKEY key, const char* name) {
         lstrcatA(line, "\r\n");
     }
     if (lstrlenA(g_report) + length < static_cast<int>(sizeof(g_report))) lstrcatA(g_report, line);
+}
+
+// "<type> <hex bytes>" of a product key value, or "missing".
+void DescribeValue(const char* name, char* text) {
+    lstrcpyA(text, "missing");
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    BYTE bytes[1024];
+    DWORD size = sizeof(bytes);
+    DWORD type = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, bytes, &size) == ERROR_SUCCESS) {
+        int length = wsprintfA(text, "%lu", type);
+        for (DWORD i = 0; i < size && i < 16; ++i) length += wsprintfA(text + length, " %02X", bytes[i]);
+    }
+    RegCloseKey(key);
+}
+
+void RecordStart() {
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    char autoUpdate[64];
+    DescribeValue("AutoUpdate", autoUpdate);
+    HKEY key;
+    DWORD recordSize = 0;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, "Install", nullptr, nullptr, nullptr, &recordSize) != ERROR_SUCCESS) recordSize = 0;
+        RegCloseKey(key);
+    }
+    char line[MAX_PATH + 128];
+    int length = wsprintfA(line, "started in %s; AutoUpdate %s; Install %lu\r\n", folder, autoUpdate, recordSize);
+
+    char log[MAX_PATH + 32];
+    DWORD folderLength = GetTempPathA(MAX_PATH, log);
+    if (folderLength == 0 || folderLength >= MAX_PATH) return;
+    lstrcatA(log, "TarnixFTP-starts.txt");
+    HANDLE file = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written;
+    WriteFile(file, line, length, &written, nullptr);
+    CloseHandle(file);
 }
 
 void BuildReport() {
@@ -60,6 +105,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    RecordStart();
     BuildReport();
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProcedure;

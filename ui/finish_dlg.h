@@ -1,0 +1,31 @@
+// The closing dialog "Finished installation": shortcuts, the installation
+// record, starting the product and its update-check setting.
+#pragma once
+
+#include "framework/cstring.h"
+#include "framework/dialog.h"
+
+class CFinishDlg : public CDialog {
+public:
+    explicit CFinishDlg(CWnd* parent = nullptr);
+
+    // What you call
+    // The installation folder, ending in a backslash; before DoModal.
+    void SetInstallFolder(const CString& folder) { m_installFolder = folder; }
+
+    // What you override
+    // The four boxes, in the order 1005, 1018, 1004, 1021.
+    void DoDataExchange(CDataExchange* exchange) override;
+    // OK: makes the chosen shortcuts, writes the record and "AutoUpdate",
+    // then starts the product when asked, and ends the dialog.
+    void OnOK() override;
+    // Esc or the close box: writes the record of the folder alone, so that
+    // the uninstaller of this installation finds this folder; nothing else.
+    void OnCancel() override;
+
+    CString m_installFolder;
+    int m_desktopShortcut;
+    int m_runProgram;
+    int m_startMenuShortcut;
+    int m_checkUpdates;
+};

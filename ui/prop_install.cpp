@@ -1,0 +1,116 @@
+#include "ui/prop_install.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "core/constants.h"
+#include "core/setup_state.h"
+#include "install/ad_choice_rule.h"
+#include "install/ad_runtime_probe.h"
+#include "install/install_engine.h"
+#include "res/resource.h"
+#include "ui/finish_dlg.h"
+
+IMPLEMENT_DYNCREATE(CPropInstall)
+
+CPropInstall::CPropInstall()
+    : CPropertyPage(IDD_PROP_INSTALL, 0),
+      m_nAdRuntimeState(0),
+      m_strInstallFolder(DEFAULT_INSTALL_FOLDER),
+      m_nAdChoice(0),
+      m_loadingControls(false) {}
+
+void CPropInstall::DoDataExchange(CDataExchange* exchange) {
+    m_loadingControls = !exchange->m_bSaveAndValidate;
+    DDX_Control(exchange, IDC_AD_SUPPORTED, m_ctlAdSupported);
+    DDX_Control(exchange, IDC_INSTALL_FOLDER, m_ctlInstallFolder);
+    DDX_Text(exchange, IDC_INSTALL_FOLDER, m_strInstallFolder);
+    DDX_Radio(exchange, IDC_AD_SUPPORTED, m_nAdChoice);
+    m_loadingControls = false;
+}
+
+BOOL CPropInstall::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    m_ctlInstallFolder.SetEventMask(m_ctlInstallFolder.GetEventMask() | ENM_CHANGE);
+
+    const PayloadArray& payload = SetupState().m_payload;
+    m_nAdRuntimeState = ProbeAdRuntime(payload);
+    m_nAdChoice = 0;
+    // The rule also covers payloads that lack what the runtime needs, so
+    // that choosing it never reads an element that is not there.
+    if (!AdChoiceAvailable(payload.GetSize(), m_nAdRuntimeState)) {
+        m_ctlAdSupported.EnableWindow(FALSE);
+        m_nAdChoice = 1;
+    }
+    UpdateData(FALSE);
+    UpdateControls();
+    return TRUE;
+}
+
+BOOL CPropInstall::OnSetActive() {
+    PostWizardButtons();
+    return CPropertyPage::OnSetActive();
+}
+
+BOOL CPropInstall::OnWizardFinish() {
+    UpdateData(TRUE);
+    if (!InstallFiles()) return -1;
+    CFinishDlg finish;
+    finish.SetInstallFolder(m_strInstallFolder);
+    finish.DoModal();
+    return CPropertyPage::OnWizardFinish();
+}
+
+BOOL CPropInstall::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    if (id == IDC_BROWSE && code == BN_CLICKED) {
+        OnBrowse();
+    } else if (id == IDC_INSTALL_FOLDER && code == EN_CHANGE) {
+        OnChangeInstallFolder();
+    } else if ((id == IDC_AD_SUPPORTED || id == IDC_AD_FREE) && code == BN_CLICKED) {
+        OnAdChoice();
+    } else {
+        return CPropertyPage::OnCmdMsg(id, code, extra, handlerInfo);
+    }
+    return TRUE;
+}
+
+void CPropInstall::OnBrowse() {
+    char path[MAX_PATH] = {};
+    BROWSEINFOA browse = {};
+    browse.hwndOwner = m_hWnd;
+    browse.pszDisplayName = path;
+    browse.lpszTitle = TITLE_FOLDER_PICKER;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    LPITEMIDLIST list = SHBrowseForFolderA(&browse);
+    if (!list) return;
+    BOOL found = SHGetPathFromIDListA(list, path);
+    // The list comes from the shell's allocator, COM's task allocator.
+    CoTaskMemFree(list);
+    if (!found) return;
+    m_strInstallFolder = path;
+    UpdateData(FALSE);
+}
+
+void CPropInstall::OnChangeInstallFolder() {
+    if (!m_loadingControls) UpdateControls();
+}
+
+void CPropInstall::OnAdChoice() { UpdateControls(); }
+
+void CPropInstall::UpdateControls() {
+    UpdateData(TRUE);
+    PostWizardButtons();
+}
+
+void CPropInstall::PostWizardButtons() {
+    // Posted: the sheet sets its buttons after the page change under way.
+    GetParent()->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
+}
+
+bool CPropInstall::InstallFiles() {
+    InstallChoices choices = {m_strInstallFolder, m_nAdChoice, m_nAdRuntimeState};
+    bool installed = ::InstallFiles(choices, SetupState().m_payload);
+    // The engine gave the folder its trailing backslash.
+    m_strInstallFolder = choices.installFolder;
+    return installed;
+}
