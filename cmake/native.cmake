@@ -39,16 +39,39 @@ if(WINDOWS_BUILD_DIR)
     --document ${CMAKE_SOURCE_DIR}/sample/VO3Zevade.txt
     --licence ${CMAKE_SOURCE_DIR}/sample/EULA.txt
     --whats-new ${CMAKE_SOURCE_DIR}/sample/WhatsNew.htm)
+  # The advertising runtime's licence and stand-in files: the sample
+  # installer carries all eleven elements.
+  set(AD_RUNTIME_SAMPLE_FILES
+    --ad-licence ${CMAKE_SOURCE_DIR}/sample/AdRuntimeLicence.txt
+    --ad-image ${WINDOWS_BUILD_DIR}/ad_runtime/AdImage.dll
+    --ad-ipc-client ${WINDOWS_BUILD_DIR}/ad_runtime/IPCClient.dll
+    --ad-setup ${WINDOWS_BUILD_DIR}/msipcsv.exe
+    --ad-tfde ${WINDOWS_BUILD_DIR}/ad_runtime/tfde.dll
+    --ad-htmdeng ${WINDOWS_BUILD_DIR}/ad_runtime/htmdeng.exe)
   set(DIST_DIR ${WINDOWS_BUILD_DIR}/dist)
   add_custom_command(
     OUTPUT ${DIST_DIR}/Setup.exe ${DIST_DIR}/PayloadProbe.exe
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}
-    COMMAND packer --output ${DIST_DIR}/Setup.exe ${SAMPLE_FILES}
+    COMMAND packer --output ${DIST_DIR}/Setup.exe ${SAMPLE_FILES} ${AD_RUNTIME_SAMPLE_FILES}
     COMMAND packer --output ${DIST_DIR}/PayloadProbe.exe --stub ${WINDOWS_BUILD_DIR}/PayloadProbe.exe ${SAMPLE_FILES}
     DEPENDS packer ${WINDOWS_BUILD_DIR}/Setup.exe ${WINDOWS_BUILD_DIR}/decompressor.bin
             ${WINDOWS_BUILD_DIR}/TarnixFTP.exe ${WINDOWS_BUILD_DIR}/PayloadProbe.exe
             ${CMAKE_SOURCE_DIR}/sample/VO3Zevade.txt ${CMAKE_SOURCE_DIR}/sample/EULA.txt
             ${CMAKE_SOURCE_DIR}/sample/WhatsNew.htm
+            ${CMAKE_SOURCE_DIR}/sample/AdRuntimeLicence.txt ${WINDOWS_BUILD_DIR}/ad_runtime/AdImage.dll
+            ${WINDOWS_BUILD_DIR}/ad_runtime/IPCClient.dll ${WINDOWS_BUILD_DIR}/msipcsv.exe
+            ${WINDOWS_BUILD_DIR}/ad_runtime/tfde.dll ${WINDOWS_BUILD_DIR}/ad_runtime/htmdeng.exe
     COMMENT "Packing the sample installer")
   add_custom_target(sample_installer ALL DEPENDS ${DIST_DIR}/Setup.exe)
+  # The same installer without the advertising runtime (five elements), for
+  # the tests of an options page that cannot offer it.
+  add_custom_command(
+    OUTPUT ${DIST_DIR}/product-only/Setup.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}/product-only
+    COMMAND packer --output ${DIST_DIR}/product-only/Setup.exe ${SAMPLE_FILES}
+    DEPENDS packer ${WINDOWS_BUILD_DIR}/Setup.exe ${WINDOWS_BUILD_DIR}/decompressor.bin
+            ${WINDOWS_BUILD_DIR}/TarnixFTP.exe ${CMAKE_SOURCE_DIR}/sample/VO3Zevade.txt
+            ${CMAKE_SOURCE_DIR}/sample/EULA.txt ${CMAKE_SOURCE_DIR}/sample/WhatsNew.htm
+    COMMENT "Packing the sample installer without the advertising runtime")
+  add_custom_target(sample_installer_product_only ALL DEPENDS ${DIST_DIR}/product-only/Setup.exe)
 endif()

@@ -4,7 +4,8 @@
 // installer's and the uninstaller's calls.
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+namespace {
+int RecordCall() {
     char log[MAX_PATH];
     DWORD length = GetModuleFileNameA(nullptr, log, MAX_PATH);
     while (length > 0 && log[length - 1] != '\\') --length;
@@ -20,3 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     CloseHandle(file);
     return 0;
 }
+}  // namespace
+
+// Built without the C run-time (see CMakeLists.txt), so this is the entry.
+extern "C" void WINAPI AdRuntimeSetupEntry() { ExitProcess(RecordCall()); }

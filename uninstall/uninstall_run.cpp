@@ -43,9 +43,19 @@ void DeleteMachineUninstallEntry() {
         uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
 }
 
+// The runtime's setup program lives in the System folder; it is started by
+// its full path there, so that a program of the same name in the current
+// directory (the uninstaller runs from the installation folder) never runs.
+void StartAdRuntimeRemoval() {
+    char setup[MAX_PATH];
+    if (!AfxGetSystemFolder(setup) || lstrlenA(setup) + lstrlenA(AD_RUNTIME_SETUP) >= MAX_PATH) return;
+    lstrcatA(setup, AD_RUNTIME_SETUP);
+    ShellExecuteA(nullptr, nullptr, setup, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
+}
+
 void RemoveInstallation(const InstallRecordParts& record) {
     RemovalPlan plan = PlanRemoval(record);
-    ShellExecuteA(nullptr, nullptr, AD_RUNTIME_SETUP, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
+    StartAdRuntimeRemoval();
     for (int i = 0; i < plan.fileCount; ++i) DeleteFileA(plan.files[i]);
     DeleteCacheFiles(plan);
     DeleteShortcuts(plan);

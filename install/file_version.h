@@ -1,0 +1,33 @@
+// A file's version as one comparable number, read through the system's
+// version library.
+#pragma once
+
+#include <windows.h>
+#include <stdint.h>
+
+// The version library (version.dll) is loaded from the System folder for as
+// long as the reader lives, never imported: an imported version.dll is
+// looked for beside the program first, where anyone who can write to a
+// download folder could plant one.
+class FileVersionReader {
+public:
+    FileVersionReader();
+    ~FileVersionReader();
+
+    // The 64-bit file version of path's fixed version information
+    // (FileVersionValue); false when the file has none or it cannot be read.
+    bool Read(const char* path, uint64_t* version) const;
+
+private:
+    FileVersionReader(const FileVersionReader&) = delete;
+    FileVersionReader& operator=(const FileVersionReader&) = delete;
+
+    typedef DWORD(WINAPI* GetSizeFunction)(const char*, DWORD*);
+    typedef BOOL(WINAPI* GetInfoFunction)(const char*, DWORD, DWORD, void*);
+    typedef BOOL(WINAPI* QueryValueFunction)(const void*, const char*, void**, UINT*);
+
+    HMODULE m_library;
+    GetSizeFunction m_getSize;
+    GetInfoFunction m_getInfo;
+    QueryValueFunction m_queryValue;
+};

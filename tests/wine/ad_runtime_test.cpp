@@ -1,0 +1,626 @@
+// The advertising runtime under Wine: its licence dialog, the probe and the
+// deployment into the System folder, against the stand-in runtime built in
+// sample/ (AdImage.dll 2.10.0.3 in the payload; 2.9.0.700 as the older one).
+// The engine runs inside EngineHost.exe, which probes and applies the
+// availability rule as the options page does.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <prsht.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/wine/driver/files.h"
+#include "tests/wine/driver/installed_state.h"
+#include "tests/wine/driver/process.h"
+#include "tests/wine/driver/registry.h"
+#include "tests/wine/driver/screenshot.h"
+#include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/windows.h"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+// In the order of payload elements 6 to 10.
+const char* const kRuntimeFiles[] = {"AdImage.dll", "IPCClient.dll", "msipcsv.exe", "tfde.dll", "htmdeng.exe"};
+const char kInstallFolder[] = "C:\\Program Files\\TarnixFTP\\";
+const char kSetupParameters[] = "-install -sid=749-name=TarnixFTP";
+const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
+
+// The probe's results.
+const int kAbsent = 0, kOlderInstalled = 1, kNewerInstalled = 2, kSameInstalled = 3, kNotCarried = 4;
+
+std::string SystemFolder() {
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    return std::string(system) + "\\";
+}
+
+std::string SystemFile(const std::string& name) { return SystemFolder() + name; }
+
+// The stand-ins as built: the setup program sits in the build folder, the
+// rest in its ad_runtime folder.
+std::string StandIn(const std::string& name) {
+    return name == "msipcsv.exe" ? BuildFile(name) : BuildFile("ad_runtime\\" + name);
+}
+
+Bytes PayloadFile(int index) { return ReadFileBytes(StandIn(kRuntimeFiles[index])); }
+
+std::string Lowered(std::string text) {
+    CharLowerBuffA(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Line ends as the control may give them back.
+std::string WithoutCarriageReturns(const std::string& text) {
+    std::string plain;
+    for (char c : text)
+        if (c != '\r') plain += c;
+    return plain;
+}
+
+enum class Answer { Agree, Disagree, Escape, CloseBox };
+
+struct LicenceDialog {
+    bool shown = false;
+    std::string agree, disagree, text, textClass;
+    bool agreeIsDefault = false, textReadOnly = false;
+};
+
+struct AdRun {
+    LicenceDialog dialog;
+    DWORD exitCode = 0xDEAD;
+    std::string message;  // the text of any message box shown
+    int probeResult = -1;
+    int choice = -1;
+};
+
+struct AdRunOptions {
+    int elements = 11;
+    Answer answer = Answer::Agree;
+    std::map<int, std::string> elementFiles;  // element number -> another file
+    std::string host;                         // another copy of EngineHost.exe
+    std::string currentFolder;                // the host's current folder at start
+};
+
+LicenceDialog ReadLicenceDialog(HWND dialog) {
+    LicenceDialog read;
+    read.shown = true;
+    read.agree = GetControlText(dialog, IDOK);
+    read.disagree = GetControlText(dialog, IDCANCEL);
+    read.agreeIsDefault = (WindowStyle(GetDlgItem(dialog, IDOK)) & 0x0F) == BS_DEFPUSHBUTTON;
+    HWND text = GetDlgItem(dialog, 1000);
+    read.textClass = WindowClassName(text);
+    read.textReadOnly = (WindowStyle(text) & ES_READONLY) != 0;
+    read.text = ControlText(text);
+    return read;
+}
+
+void AnswerDialog(HWND dialog, Answer answer) {
+    switch (answer) {
+        case Answer::Agree: PressButton(dialog, IDOK); break;
+        case Answer::Disagree: PressButton(dialog, IDCANCEL); break;
+        case Answer::Escape: PressKey(dialog, VK_ESCAPE); break;
+        case Answer::CloseBox: PressCloseBox(dialog); break;
+    }
+}
+
+std::vector<std::string> ReportLines(const std::string& path) {
+    Bytes bytes = ReadFileBytes(path);
+    std::vector<std::string> lines;
+    std::string line;
+    for (unsigned char c : bytes) {
+        if (c != '\n') line += static_cast<char>(c);
+        else lines.push_back(line), line.clear();
+    }
+    lines.resize(5);
+    return lines;
+}
+
+// Runs the engine with the advertising choice, answers the licence dialog
+// (if it comes) and any message box, and reads the host's report.
+AdRun RunWithAdRuntime(const AdRunOptions& options = AdRunOptions()) {
+    const std::string report = MakeScratchDirectory("ad-report") + "report.txt";
+    DeleteFileA(report.c_str());
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
+    SetEnvironmentVariableA("ENGINE_REPORT", report.c_str());
+    for (const auto& element : options.elementFiles)
+        SetEnvironmentVariableA(("ENGINE_ELEMENT_" + std::to_string(element.first)).c_str(), element.second.c_str());
+
+    AdRun run;
+    const std::string host = options.host.empty() ? BuildFile("EngineHost.exe") : options.host;
+    StartedProcess started = StartProgram("\"" + host + "\" " + std::to_string(options.elements) + " " +
+                                              kInstallFolder, options.currentFolder);
+    EXPECT_NE(started.process, nullptr);
+    bool answered = false;
+    WaitUntil([&] {
+        if (!answered) {
+            if (HWND dialog = WaitForWindow("Aureate EULA", "#32770", started.id, 0)) {
+                run.dialog = ReadLicenceDialog(dialog);
+                AnswerDialog(dialog, options.answer);
+                answered = true;
+            }
+        }
+        if (HWND box = WaitForMessageBox("EngineHost", started.id, 0)) {
+            run.message = MessageBoxText(box);
+            SendCommand(box, IDOK);
+        }
+        return WaitForSingleObject(started.process, 0) == WAIT_OBJECT_0;
+    }, 60000);
+    EXPECT_TRUE(WaitForProcessEnd(started, 1000, &run.exitCode)) << "the engine did not end";
+    EndProcess(started);
+
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", nullptr);
+    SetEnvironmentVariableA("ENGINE_REPORT", nullptr);
+    for (const auto& element : options.elementFiles)
+        SetEnvironmentVariableA(("ENGINE_ELEMENT_" + std::to_string(element.first)).c_str(), nullptr);
+
+    std::vector<std::string> lines = ReportLines(report);
+    run.probeResult = lines[3].empty() ? -1 : std::stoi(lines[3]);
+    run.choice = lines[4].empty() ? -1 : std::stoi(lines[4]);
+    return run;
+}
+
+// One runtime file as found in the System folder.
+struct FileState {
+    bool exists = false;
+    Bytes bytes;
+    FILETIME written = {};
+};
+
+FileState StateOf(const std::string& path) {
+    FileState state;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return state;
+    state.exists = true;
+    state.written = data.ftLastWriteTime;
+    state.bytes = ReadFileBytes(path);
+    return state;
+}
+
+// The five files and their ".del" names, to prove that nothing was touched.
+std::map<std::string, FileState> SystemFolderSnapshot() {
+    std::map<std::string, FileState> snapshot;
+    for (const char* name : kRuntimeFiles) {
+        snapshot[name] = StateOf(SystemFile(name));
+        snapshot[std::string(name) + ".del"] = StateOf(SystemFile(std::string(name) + ".del"));
+    }
+    return snapshot;
+}
+
+void ExpectUntouched(const std::map<std::string, FileState>& before) {
+    for (const auto& entry : SystemFolderSnapshot()) {
+        const FileState& was = before.at(entry.first);
+        EXPECT_EQ(entry.second.exists, was.exists) << entry.first;
+        EXPECT_TRUE(entry.second.bytes == was.bytes) << entry.first << " changed";
+        EXPECT_EQ(CompareFileTime(&entry.second.written, &was.written), 0) << entry.first << " was rewritten";
+    }
+}
+
+// An installed runtime: the given AdImage.dll, and for the other four files
+// either the stand-ins or texts that tell the old files from the new.
+void InstallRuntime(const std::string& adImage, bool oldCompanions) {
+    ASSERT_TRUE(CopyFileA(StandIn(adImage).c_str(), SystemFile("AdImage.dll").c_str(), FALSE)) << adImage;
+    for (int i = 1; i < 5; ++i) {
+        if (oldCompanions) ASSERT_TRUE(WriteTextFile(SystemFile(kRuntimeFiles[i]), std::string("old ") + kRuntimeFiles[i]));
+        else ASSERT_TRUE(CopyFileA(StandIn(kRuntimeFiles[i]).c_str(), SystemFile(kRuntimeFiles[i]).c_str(), FALSE));
+    }
+}
+
+Bytes OldBytes(int index, const std::string& adImage) {
+    return index == 0 ? ReadFileBytes(StandIn(adImage)) : TextBytes(std::string("old ") + kRuntimeFiles[index]);
+}
+
+void ExpectPayloadFilesInTheSystemFolder() {
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(ReadFileBytes(SystemFile(kRuntimeFiles[i])) == PayloadFile(i)) << kRuntimeFiles[i] << " differs";
+}
+
+void ExpectNoAsideFiles() {
+    for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFile(std::string(name) + ".del"))) << name;
+}
+
+// The deletions scheduled for the next restart: the sources of the pending
+// operations whose target is empty, lower-cased, without the "\??\" prefix.
+std::vector<std::string> PendingDeletions() {
+    RegistryValue value = ReadRegistryValue(HKEY_LOCAL_MACHINE, kSessionManager, "PendingFileRenameOperations");
+    std::vector<std::string> strings;
+    std::string current;
+    for (BYTE b : value.bytes) {
+        if (b) current += static_cast<char>(b);
+        else strings.push_back(current), current.clear();
+    }
+    std::vector<std::string> deletions;
+    for (size_t i = 0; i + 1 < strings.size(); i += 2) {
+        if (!strings[i + 1].empty()) continue;
+        std::string source = strings[i];
+        if (source.compare(0, 4, "\\??\\") == 0) source = source.substr(4);
+        deletions.push_back(Lowered(source));
+    }
+    return deletions;
+}
+
+void ExpectDeletionsScheduledForEveryAsideName() {
+    std::vector<std::string> pending = PendingDeletions();
+    for (const char* name : kRuntimeFiles) {
+        std::string aside = Lowered(SystemFile(std::string(name) + ".del"));
+        EXPECT_NE(std::find(pending.begin(), pending.end(), aside), pending.end()) << aside << " is not scheduled";
+    }
+}
+
+void ExpectNothingScheduled() { EXPECT_TRUE(PendingDeletions().empty()); }
+
+// The setup program runs on its own; wait for the line it writes per start.
+void ExpectSetupStartedFromTheSystemFolder() {
+    EXPECT_TRUE(WaitUntil([] { return AdRuntimeCalls().find(kSetupParameters) != std::string::npos; }, 30000))
+        << "calls: " << AdRuntimeCalls();
+    std::string calls = Lowered(AdRuntimeCalls());
+    std::string line = calls.substr(0, calls.find("\r\n"));
+    EXPECT_NE(line.find(Lowered(SystemFile("msipcsv.exe"))), std::string::npos) << line;
+    // Exactly the parameters at the end, with no blank before "-name=".
+    const std::string parameters = Lowered(kSetupParameters);
+    EXPECT_TRUE(line.size() > parameters.size() &&
+                line.compare(line.size() - parameters.size(), parameters.size(), parameters) == 0)
+        << line;
+    EXPECT_EQ(calls.find("\r\n") + 2, calls.size()) << "started more than once: " << calls;
+}
+
+void ExpectProbeLeftNothing() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(temp) + "Dll*").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "left in the temporary folder: " << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+void ExpectLicenceDialog(const LicenceDialog& dialog, const std::string& text) {
+    EXPECT_TRUE(dialog.shown);
+    EXPECT_EQ(dialog.agree, "I &Agree");
+    EXPECT_EQ(dialog.disagree, "I Disagree");
+    EXPECT_TRUE(dialog.agreeIsDefault);
+    EXPECT_EQ(Lowered(dialog.textClass), "richedit");
+    EXPECT_TRUE(dialog.textReadOnly);
+    EXPECT_EQ(WithoutCarriageReturns(dialog.text), WithoutCarriageReturns(text));
+}
+
+std::string SampleLicence() {
+    Bytes bytes = ReadFileBytes(SourceFile("sample\\AdRuntimeLicence.txt"));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void ExpectProductInstalled() {
+    EXPECT_TRUE(FileExists(std::string(kInstallFolder) + "Uninstall.exe"));
+    EXPECT_TRUE(FileExists(std::string(kInstallFolder) + "WhatsNew.htm"));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+}
+
+TEST(AdRuntime, NoRuntimeInstalledDeploysTheFiveFilesAndStartsTheSetupProgram) {
+    ASSERT_FALSE(FileExists(SystemFile("AdImage.dll")));
+    AdRun run = RunWithAdRuntime();
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.probeResult, kAbsent);
+    EXPECT_EQ(run.choice, 0);
+    ExpectLicenceDialog(run.dialog, SampleLicence());
+    ExpectPayloadFilesInTheSystemFolder();
+    ExpectNoAsideFiles();
+    ExpectNothingScheduled();
+    ExpectSetupStartedFromTheSystemFolder();
+    ExpectProductInstalled();
+}
+
+TEST(AdRuntime, OlderRuntimeIsMovedAsideScheduledForDeletionAndReplaced) {
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+    AdRun run = RunWithAdRuntime();
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.probeResult, kOlderInstalled);
+    ExpectLicenceDialog(run.dialog, SampleLicence());
+    for (int i = 0; i < 5; ++i) {
+        std::string aside = SystemFile(std::string(kRuntimeFiles[i]) + ".del");
+        EXPECT_TRUE(ReadFileBytes(aside) == OldBytes(i, "AdImage-older.dll")) << aside << " does not hold the old file";
+    }
+    ExpectPayloadFilesInTheSystemFolder();
+    ExpectDeletionsScheduledForEveryAsideName();
+    ExpectSetupStartedFromTheSystemFolder();
+    ExpectProbeLeftNothing();
+    ExpectProductInstalled();
+}
+
+TEST(AdRuntime, SameOrNewerRuntimeIsLeftAloneButTheSetupProgramStarts) {
+    const struct {
+        const char* name;
+        const char* payloadImage;  // the payload's AdImage.dll
+        int probeResult;
+    } cases[] = {
+        {"the same version", "AdImage.dll", kSameInstalled},
+        {"a newer version", "AdImage-older.dll", kNewerInstalled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage.dll", false));
+        DeleteFileA(SystemFile("msipcsv-calls.txt").c_str());
+        const auto before = SystemFolderSnapshot();
+
+        AdRunOptions options;
+        options.elementFiles[6] = StandIn(c.payloadImage);
+        AdRun run = RunWithAdRuntime(options);
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_EQ(run.message, "");
+        EXPECT_EQ(run.probeResult, c.probeResult);
+        ExpectLicenceDialog(run.dialog, SampleLicence());
+        ExpectSetupStartedFromTheSystemFolder();
+        ExpectUntouched(before);
+        ExpectNothingScheduled();
+        ExpectProbeLeftNothing();
+        ExpectProductInstalled();
+    }
+}
+
+// A library that is not a usable runtime counts as none: the five files are
+// written over whatever is there, without renaming.
+TEST(AdRuntime, UnusableInstalledLibraryIsWrittenOverInPlace) {
+    for (const char* installed : {"AdImage-no-export.dll", "AdImage-unversioned.dll"}) {
+        SCOPED_TRACE(installed);
+        ASSERT_NO_FATAL_FAILURE(InstallRuntime(installed, true));
+        DeleteFileA(SystemFile("msipcsv-calls.txt").c_str());
+        AdRun run = RunWithAdRuntime();
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_EQ(run.probeResult, kAbsent);
+        ExpectPayloadFilesInTheSystemFolder();
+        ExpectNoAsideFiles();
+        ExpectNothingScheduled();
+        ExpectSetupStartedFromTheSystemFolder();
+        ExpectProbeLeftNothing();
+    }
+}
+
+// A ".del" from an earlier replacement (before a restart) makes that rename
+// fail: the new file is then written over the old one in place.
+TEST(AdRuntime, AsideNameLeftFromAnEarlierReplacement) {
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+    ASSERT_TRUE(WriteTextFile(SystemFile("AdImage.dll.del"), "left from an earlier replacement"));
+    AdRun run = RunWithAdRuntime();
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(run.probeResult, kOlderInstalled);
+    EXPECT_EQ(ReadFileBytes(SystemFile("AdImage.dll.del")), TextBytes("left from an earlier replacement"));
+    for (int i = 1; i < 5; ++i) {
+        std::string aside = SystemFile(std::string(kRuntimeFiles[i]) + ".del");
+        EXPECT_TRUE(ReadFileBytes(aside) == OldBytes(i, "AdImage-older.dll")) << aside;
+    }
+    ExpectPayloadFilesInTheSystemFolder();
+    ExpectDeletionsScheduledForEveryAsideName();
+    ExpectSetupStartedFromTheSystemFolder();
+}
+
+// A runtime file held open by a running program can be neither renamed nor
+// written: it is skipped without a trace, and the installation succeeds.
+TEST(AdRuntime, RuntimeFileInUseIsSkipped) {
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+    HANDLE inUse = CreateFileA(SystemFile("tfde.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
+    AdRun run = RunWithAdRuntime();
+    CloseHandle(inUse);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.message, "");
+    EXPECT_EQ(ReadFileBytes(SystemFile("tfde.dll")), TextBytes("old tfde.dll"));
+    for (int i : {0, 1, 2, 4})
+        EXPECT_TRUE(ReadFileBytes(SystemFile(kRuntimeFiles[i])) == PayloadFile(i)) << kRuntimeFiles[i];
+    ExpectSetupStartedFromTheSystemFolder();
+    ExpectProductInstalled();
+}
+
+// The choice is offered only when the payload holds what it will read; an
+// unavailable choice installs the product alone, without any dialog.
+TEST(AdRuntime, ChoiceAvailableOnlyWhenThePayloadHoldsWhatItReads) {
+    const struct {
+        const char* name;
+        int elements;
+        const char* installed;  // AdImage.dll in the System folder, or null
+        int probeResult;
+        bool available;
+    } cases[] = {
+        {"product files only, no runtime", 5, nullptr, kAbsent, false},
+        {"product files only, a runtime installed", 5, "AdImage.dll", kNotCarried, false},
+        {"licence without the files, no runtime", 6, nullptr, kAbsent, false},
+        {"licence without the files, a runtime installed", 6, "AdImage.dll", kNotCarried, true},
+        {"licence and the library only, an older runtime", 7, "AdImage-older.dll", kOlderInstalled, false},
+        {"licence and the library only, the same runtime", 7, "AdImage.dll", kSameInstalled, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : kRuntimeFiles) DeleteFileA(SystemFile(name).c_str());
+        DeleteFileA(SystemFile("msipcsv-calls.txt").c_str());
+        if (c.installed) ASSERT_NO_FATAL_FAILURE(InstallRuntime(c.installed, false));
+        const auto before = SystemFolderSnapshot();
+
+        AdRunOptions options;
+        options.elements = c.elements;
+        AdRun run = RunWithAdRuntime(options);
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_EQ(run.message, "");
+        EXPECT_EQ(run.probeResult, c.probeResult);
+        EXPECT_EQ(run.choice, c.available ? 0 : 1);
+        EXPECT_EQ(run.dialog.shown, c.available);
+        ExpectUntouched(before);
+        if (c.available) ExpectSetupStartedFromTheSystemFolder();
+        else EXPECT_EQ(AdRuntimeCalls(), "");
+        ExpectProductInstalled();
+    }
+}
+
+// Declining in any of the three ways ends the installation silently with
+// nothing written, neither the runtime nor the product.
+TEST(AdRuntime, DecliningInstallsNothingAndSaysNothing) {
+    for (Answer answer : {Answer::Disagree, Answer::Escape, Answer::CloseBox}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        AdRunOptions options;
+        options.answer = answer;
+        AdRun run = RunWithAdRuntime(options);
+        EXPECT_TRUE(run.dialog.shown);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.message, "");
+        for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFile(name))) << name;
+        EXPECT_FALSE(DirectoryExists("C:\\Program Files\\TarnixFTP"));
+        EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+        EXPECT_EQ(AdRuntimeCalls(), "");
+    }
+}
+
+// The text ends at the element's end or at its first NUL; an empty text can
+// still be accepted.
+TEST(AdRuntime, LicenceTextEndsAtTheElementOrItsFirstNul) {
+    const struct {
+        const char* name;
+        std::string element;
+        std::string shown;
+    } cases[] = {
+        {"empty", "", ""},
+        {"holding a NUL", std::string("Shown up to here.") + '\0' + "Never shown.", "Shown up to here."},
+        {"without a final line end", "One line", "One line"},
+    };
+    const std::string folder = MakeScratchDirectory("ad-licences");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string licence = folder + "licence.txt";
+        ASSERT_TRUE(WriteFileBytes(licence, Bytes(c.element.begin(), c.element.end())));
+        for (const char* name : kRuntimeFiles) DeleteFileA(SystemFile(name).c_str());
+        AdRunOptions options;
+        options.elementFiles[5] = licence;
+        AdRun run = RunWithAdRuntime(options);
+        EXPECT_EQ(run.exitCode, 1u);
+        ExpectLicenceDialog(run.dialog, c.shown);
+        ExpectPayloadFilesInTheSystemFolder();
+    }
+}
+
+// A library named like the runtime's, planted beside the installer or in
+// its current folder, is never loaded (its initialisation would run with the
+// installer's rights), and a planted setup program is never started.
+TEST(AdRuntime, PlantedLibraryAndSetupProgramAreNeverUsed) {
+    const std::string beside = MakeScratchDirectory("planted-beside");
+    const std::string current = MakeScratchDirectory("planted-current");
+    const std::string host = CopyInto(BuildFile("EngineHost.exe"), beside, "EngineHost.exe");
+    for (const std::string& folder : {beside, current}) {
+        ASSERT_TRUE(CopyFileA(StandIn("AdImage-planted.dll").c_str(), (folder + "adimage.dll").c_str(), FALSE));
+        ASSERT_TRUE(CopyFileA(BuildFile("msipcsv.exe").c_str(), (folder + "msipcsv.exe").c_str(), FALSE));
+    }
+
+    AdRunOptions options;
+    options.host = host;
+    options.currentFolder = current;
+    AdRun run = RunWithAdRuntime(options);
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.probeResult, kAbsent);  // the planted 9.0.0.0 would have made it "newer installed"
+    ExpectPayloadFilesInTheSystemFolder();
+    ExpectSetupStartedFromTheSystemFolder();
+    for (const std::string& folder : {beside, current}) {
+        EXPECT_FALSE(FileExists(folder + "adimage-planted-loaded.txt")) << "loaded from " << folder;
+        EXPECT_FALSE(FileExists(folder + "msipcsv-calls.txt")) << "started from " << folder;
+    }
+}
+
+// The planted stand-in itself works: loaded, it leaves its mark. Without
+// this, the test above could pass with a stand-in that records nothing.
+TEST(AdRuntime, PlantedStandInRecordsBeingLoaded) {
+    const std::string folder = MakeScratchDirectory("planted-self-check");
+    const std::string library = CopyInto(StandIn("AdImage-planted.dll"), folder, "adimage.dll");
+    HMODULE loaded = LoadLibraryA(library.c_str());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_NE(GetProcAddress(loaded, "Initialize"), nullptr);
+    EXPECT_NE(GetProcAddress(loaded, "StartMessaging"), nullptr);
+    FreeLibrary(loaded);
+    EXPECT_TRUE(FileExists(folder + "adimage-planted-loaded.txt"));
+}
+
+// The wizard: the process's top-level dialog that has a current page.
+HWND WaitForWizard(DWORD processId) {
+    return WaitForTopLevelWhere([](HWND window) { return SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; },
+                                processId, 30000);
+}
+
+HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+// Through the real installer, as a user goes: Next, the advertising choice
+// as it comes (available and chosen), Finish, and then the licence dialog,
+// modal over the wizard. Returns the dialog, or null (a failure noted).
+HWND WizardUpToTheLicence(const StartedProcess& started, HWND* sheet) {
+    *sheet = WaitForWizard(started.id);
+    if (!*sheet) {
+        ADD_FAILURE() << "no wizard";
+        return nullptr;
+    }
+    PostMessageA(*sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
+    HWND options = nullptr;
+    if (!WaitUntil([&] { return (options = CurrentPage(*sheet)) && GetDlgItem(options, 1022); }, 30000)) {
+        ADD_FAILURE() << "the options page did not come";
+        return nullptr;
+    }
+    HWND adSupported = GetDlgItem(options, 1022);
+    EXPECT_TRUE(IsWindowEnabled(adSupported));
+    EXPECT_EQ(SendMessageA(adSupported, BM_GETCHECK, 0, 0), BST_CHECKED);
+    PostMessageA(*sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
+
+    HWND licence = WaitForWindow("Aureate EULA", "#32770", started.id, 30000);
+    if (!licence) {
+        ADD_FAILURE() << "no licence dialog";
+        return nullptr;
+    }
+    ExpectLicenceDialog(ReadLicenceDialog(licence), SampleLicence());
+    EXPECT_FALSE(IsWindowEnabled(*sheet)) << "the wizard takes input under the licence dialog";
+    return licence;
+}
+
+TEST(AdRuntime, DefaultPathThroughTheWizardInstallsTheRuntime) {
+    StartedProcess started = StartProgram("\"" + BuildFile("dist\\Setup.exe") + "\"");
+    ASSERT_NE(started.process, nullptr);
+    HWND sheet = nullptr;
+    HWND licence = WizardUpToTheLicence(started, &sheet);
+    if (!licence) EndProcess(started);
+    ASSERT_NE(licence, nullptr);
+    std::string error;
+    EXPECT_TRUE(SaveScreenshot("ad-runtime-licence", &error)) << error;
+    PressButton(licence, IDOK);
+
+    // The runtime is in place before the finish dialog comes.
+    HWND finish = WaitForWindow("Finished installation", "#32770", started.id, 30000);
+    EXPECT_NE(finish, nullptr);
+    ExpectPayloadFilesInTheSystemFolder();
+    ExpectSetupStartedFromTheSystemFolder();
+    ExpectProductInstalled();
+    if (finish) PressCloseBox(finish);
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000)) << "the installer did not end";
+    EndProcess(started);
+}
+
+TEST(AdRuntime, DisagreeingInTheWizardClosesItWithNothingInstalled) {
+    StartedProcess started = StartProgram("\"" + BuildFile("dist\\Setup.exe") + "\"");
+    ASSERT_NE(started.process, nullptr);
+    HWND sheet = nullptr;
+    HWND licence = WizardUpToTheLicence(started, &sheet);
+    if (!licence) EndProcess(started);
+    ASSERT_NE(licence, nullptr);
+    PressButton(licence, IDCANCEL);
+
+    // No message on the way out: any dialog of the process after the licence
+    // would be one.
+    std::string shown;
+    bool ended = WaitUntil([&] {
+        for (HWND window : TopLevelWindows(started.id))
+            if (WindowClassName(window) == "#32770" && window != sheet && window != licence) shown = WindowText(window);
+        return WaitForSingleObject(started.process, 0) == WAIT_OBJECT_0;
+    }, 30000);
+    EXPECT_TRUE(ended) << "the wizard did not close";
+    EXPECT_EQ(shown, "");
+    EndProcess(started);
+    for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFile(name))) << name;
+    EXPECT_FALSE(DirectoryExists("C:\\Program Files\\TarnixFTP"));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+    EXPECT_EQ(AdRuntimeCalls(), "");
+}
+}  // namespace
