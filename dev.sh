@@ -18,7 +18,7 @@ native_build="$build_root/native"
 packages=(
     cmake make g++ pkg-config clang libclang-rt-14-dev libgtest-dev googletest liblzma-dev xz-utils
     g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-    wine wine32:i386 xvfb xauth imagemagick
+    wine wine32:i386 fonts-wine xvfb xauth imagemagick
     openssl osslsigncode
 )
 

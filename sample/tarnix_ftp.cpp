@@ -15,15 +15,17 @@ const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
 char g_report[4096];
 
 void AppendValue(HKEY key, const char* name) {
-    BYTE bytes[1024];
-    DWORD size = sizeof(bytes);
+    BYTE bytes[1024 + 1];
+    DWORD size = sizeof(bytes) - 1;
     DWORD type = 0;
     char line[1200];
     int length = 0;
     if (RegQueryValueExA(key, name, nullptr, &type, bytes, &size) != ERROR_SUCCESS) {
         length = wsprintfA(line, "%s: (not set)\r\n", name);
     } else if (type == REG_SZ) {
-        length = wsprintfA(line, "%s: \"%.*s\"\r\n", name, static_cast<int>(size), reinterpret_cast<char*>(bytes));
+        // wsprintfA knows no precision for strings: end the text ourselves.
+        bytes[size] = 0;
+        length = wsprintfA(line, "%s: \"%s\"\r\n", name, reinterpret_cast<char*>(bytes));
     } else {
         length = wsprintfA(line, "%s: %lu bytes:", name, size);
         for (DWORD i = 0; i < size && i < 32; ++i) length += wsprintfA(line + length, " %02X", bytes[i]);

@@ -34,11 +34,11 @@ RemovalPlan PlanRemoval(const InstallRecordParts& record) {
     plan.cacheFolder = plan.installFolder + "Cache";
     plan.cachePattern = plan.cacheFolder + "\\*.tfc";
     if (!record.desktopFolder.IsEmpty())
-        plan.desktopShortcut = WithTrailingBackslash(record.desktopFolder) + "TarnixFTP.lnk";
+        plan.desktopShortcut = WithTrailingBackslash(record.desktopFolder) + LINK_PRODUCT;
     if (!record.programsFolder.IsEmpty()) {
-        plan.groupFolder = WithTrailingBackslash(record.programsFolder) + "TarnixFTP";
-        plan.groupShortcuts[0] = plan.groupFolder + "\\TarnixFTP.lnk";
-        plan.groupShortcuts[1] = plan.groupFolder + "\\Uninstall.lnk";
+        plan.groupFolder = WithTrailingBackslash(record.programsFolder) + PROGRAMS_GROUP_NAME;
+        plan.groupShortcuts[0] = plan.groupFolder + "\\" LINK_PRODUCT;
+        plan.groupShortcuts[1] = plan.groupFolder + "\\" LINK_UNINSTALLER;
     }
     return plan;
 }
