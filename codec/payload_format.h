@@ -10,11 +10,44 @@
  *   +------+-----+--------------+-----+-------------+-----+----------------+-----+----
  *    element 0     (not an element) element 1         element 2 ...
  *
- * The last segment runs to the end of the file. A file without a separator is
- * a bare stub: the installed uninstaller. The decompressor segment is flat
+ * The last segment runs to the payload end (the end of the file, unless a
+ * signature follows). A file that is the stub alone is a bare stub: the
+ * installed uninstaller. The decompressor segment is flat
  * position-independent code entered at DECOMPRESSOR_ENTRY_OFFSET; the raw
  * segment (the product's program) is stored as is; every later segment is a
  * compressed segment as drawn below.
+ *
+ * Nothing is used before it is checked. The stub's extent comes from its own
+ * PE headers (the end of its last section's raw data): the first separator
+ * must begin exactly there. A file that is exactly that image is a bare stub;
+ * anything longer without a separator there is damaged. The decompressor
+ * segment ends with the integrity record, which the loader verifies in full
+ * before it makes one byte of the decompressor executable:
+ *
+ *   +------------------------------------+------------------+
+ *   | decompressor code (entry at 8426)  | integrity record |  = decompressor segment
+ *   +------------------------------------+------------------+
+ *
+ *   offset  size  field (each little-endian)
+ *   ------  ----  ---------------------------------------------------------
+ *        0     4  CRC-32 of the stub as packed: its certificate-table entry
+ *                 zero, its checksum field as recorded at offset 4
+ *        4     4  the stub's PE checksum field as packed (signing rewrites
+ *                 it in the file; the loader puts this value back)
+ *        8     4  CRC-32 of the decompressor code (the segment without this
+ *                 record)
+ *       12     4  CRC-32 of the raw segment
+ *       16     4  CRC-32 of the compressed segments and the separators
+ *                 between them, from the first one's start to the payload end
+ *       20     4  payload end: the installer's length as the packer wrote it
+ *       24     4  element count: 5 or 11
+ *
+ * Signing (Authenticode) appends a certificate table and enters it in the
+ * stub's PE header. The loader accepts bytes after the payload end only as
+ * that table: up to 7 zero bytes of alignment, then exactly the table the
+ * header names, running to the end of the file. Element 0 is the stub as
+ * packed: the checksum put back, the certificate entry cleared, so the
+ * installed uninstaller carries no stale signature.
  *
  * Element roles: 0 the stub (written as "Uninstall.exe"), 1 to 4 the
  * product's files, 5 the advertising runtime's licence text, 6 to 10 the
@@ -72,6 +105,26 @@ enum {
     kSegmentFilterX86 = 1,
 };
 
+enum {
+    kIntegrityRecordSize = 28,
+    /* Signing pads the signed bytes to a multiple of 8 before its table. */
+    kCertificateAlignment = 8,
+};
+
+typedef struct IntegrityRecord {
+    uint32_t stubCrc32;
+    uint32_t stubChecksum;
+    uint32_t decompressorCrc32;
+    uint32_t rawCrc32;
+    uint32_t compressedCrc32;
+    uint32_t payloadEnd;
+    uint32_t elementCount;
+} IntegrityRecord;
+
+/* The record's kIntegrityRecordSize bytes, in the order drawn above. */
+void ReadIntegrityRecord(const uint8_t* bytes, IntegrityRecord* record);
+void WriteIntegrityRecord(const IntegrityRecord* record, uint8_t* bytes);
+
 /* The decompressor's result for a damaged segment: any count above
  * kSegmentMaxOutput means damage; this is the one it uses. */
 #define SEGMENT_DAMAGED 0xFFFFFFFFu
@@ -81,6 +134,9 @@ enum {
  * more. The link script of the decompressor takes the value from here. */
 #define DECOMPRESSOR_ENTRY_OFFSET 8426u
 #define DECOMPRESSOR_ENTRY_JUMP_SIZE 5u
+/* The shortest decompressor segment: code up to the end of the entry jump,
+ * then the integrity record. */
+#define DECOMPRESSOR_SEGMENT_MIN_SIZE (DECOMPRESSOR_ENTRY_OFFSET + DECOMPRESSOR_ENTRY_JUMP_SIZE + kIntegrityRecordSize)
 
 typedef struct SegmentHeader {
     uint32_t crc32;
@@ -116,6 +172,7 @@ static_assert(kElementAdHtmdeng + 1 == kFullElementCount, "the runtime's files a
 static_assert(kElementAdImage + kAdRuntimeFileCount == kFullElementCount, "five runtime files");
 static_assert(kElementWhatsNew + 1 == kProductElementCount, "the product's files come first");
 static_assert(kSegmentMaxOutput < (1 << 24), "lengths are stored in 3 bytes");
+static_assert(kIntegrityRecordSize == 7 * 4, "seven 32-bit fields");
 #else
 _Static_assert(kSegmentMaxOutput < (1 << 24), "lengths are stored in 3 bytes");
 #endif

@@ -4,6 +4,10 @@
 
 #include <stddef.h>
 
+// Windows takes "/" for a backslash in a path, so a folder typed with
+// either gets all its levels.
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
 // Length of the part of a path that names its root: "C:\" 3, "C:" 2, "\" 1,
 // "\\server\share\" up to and including the share's backslash, 0 for a
 // relative path.
@@ -15,7 +19,7 @@ template <typename Create>
 void ForEachFolderLevel(const char* folder, size_t length, Create create) {
     size_t rootEnd = FolderRootLength(folder, length);
     for (size_t i = rootEnd; i <= length; ++i) {
-        bool endOfName = i == length || folder[i] == '\\';
-        if (endOfName && i > rootEnd && folder[i - 1] != '\\') create(i);
+        bool endOfName = i == length || IsPathSeparator(folder[i]);
+        if (endOfName && i > rootEnd && !IsPathSeparator(folder[i - 1])) create(i);
     }
 }

@@ -61,17 +61,17 @@ bool WriteProductFiles(const CString& folder, const PayloadArray& payload) {
     return allWritten;
 }
 
-void WriteStringValue(HKEY key, const char* name, const CString& text, DWORD extraCount) {
+void WriteStringValue(HKEY key, const char* name, const CString& text, int platformKind) {
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<const char*>(text)),
-                   text.GetLength() + extraCount);
+                   StringValueByteCount(text.GetLength(), platformKind));
 }
 
 bool WriteProductKey(const CString& folder) {
     RegKeyHolder key;
     if (key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
-    DWORD extra = ExtraStringByteCount(GetPlatformKind());
-    WriteStringValue(key.Key(), VALUE_DISPLAY_NAME, DISPLAY_NAME, extra);
-    WriteStringValue(key.Key(), VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, extra);
+    int platformKind = GetPlatformKind();
+    WriteStringValue(key.Key(), VALUE_DISPLAY_NAME, DISPLAY_NAME, platformKind);
+    WriteStringValue(key.Key(), VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, platformKind);
     RegSetValueExA(key.Key(), VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
     return true;
 }

@@ -12,4 +12,6 @@ int PlatformKindFromVersion(uint32_t majorVersion, uint32_t minorVersion, uint32
     return 5;
 }
 
-uint32_t ExtraStringByteCount(int platformKind) { return platformKind == 1 || platformKind == 2 ? 1 : 0; }
+uint32_t StringValueByteCount(uint32_t textLength, int platformKind) {
+    return platformKind == 1 || platformKind == 2 ? textLength + 1 : textLength;
+}

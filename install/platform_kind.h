@@ -9,9 +9,10 @@
 // of precedence: major version 5 wins whatever the platform.
 int PlatformKindFromVersion(uint32_t majorVersion, uint32_t minorVersion, uint32_t platformId);
 
-// What the string values "DisplayName" and "UninstallString" add to their
-// text length in the byte count they are written with: 1 on kinds 1 and 2.
-uint32_t ExtraStringByteCount(int platformKind);
+// The byte count that the string values "DisplayName" and "UninstallString"
+// are written with: the text's length, plus its terminating NUL on kinds 1
+// and 2 (the Windows 95 and 98 registries count it).
+uint32_t StringValueByteCount(uint32_t textLength, int platformKind);
 
 // The kind of the running system (GetVersionExA); defined apart, in
 // running_platform_kind.cpp, so that this header's logic builds natively.

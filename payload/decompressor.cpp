@@ -13,18 +13,18 @@ Decompressor::~Decompressor() {
     if (m_code) VirtualFree(m_code, 0, MEM_RELEASE);
 }
 
-bool Decompressor::Load(const uint8_t* segment, uint32_t size) {
-    if (m_code || size <= DECOMPRESSOR_ENTRY_OFFSET) return false;
-    uint8_t* code = static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (!code) return false;
-    memcpy(code, segment, size);
+bool Decompressor::Load(const uint8_t* code, uint32_t size) {
+    if (m_code || size < DECOMPRESSOR_ENTRY_OFFSET + DECOMPRESSOR_ENTRY_JUMP_SIZE) return false;
+    uint8_t* runnable = static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (!runnable) return false;
+    memcpy(runnable, code, size);
     DWORD previous;
-    if (!VirtualProtect(code, size, PAGE_EXECUTE_READ, &previous)) {
-        VirtualFree(code, 0, MEM_RELEASE);
+    if (!VirtualProtect(runnable, size, PAGE_EXECUTE_READ, &previous)) {
+        VirtualFree(runnable, 0, MEM_RELEASE);
         return false;
     }
-    FlushInstructionCache(GetCurrentProcess(), code, size);
-    m_code = code;
+    FlushInstructionCache(GetCurrentProcess(), runnable, size);
+    m_code = runnable;
     return true;
 }
 

@@ -10,9 +10,10 @@ public:
     Decompressor() : m_code(nullptr) {}
     ~Decompressor();
 
-    // False when the segment is too short to hold its entry point or the
-    // memory cannot be had.
-    bool Load(const uint8_t* segment, uint32_t size);
+    // code: the decompressor segment without its integrity record, already
+    // checked against it. False when it is too short to hold its whole entry
+    // jump or the memory cannot be had.
+    bool Load(const uint8_t* code, uint32_t size);
     bool IsLoaded() const { return m_code != nullptr; }
 
     // Decodes one compressed segment into output (room for 500,000 bytes);

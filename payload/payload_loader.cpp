@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "payload/decompressor.h"
-#include "payload/payload_scan.h"
+#include "payload/payload_check.h"
 #include "codec/payload_format.h"
 #include "framework/file.h"
 
@@ -49,30 +49,45 @@ bool AppendDecompressed(PayloadArray* payload, const Decompressor& decompressor,
     return AppendCopy(payload, outputArea, count);
 }
 
-bool SplitImage(const FileImage& image, PayloadArray* payload) {
-    uint32_t pieceCount = CountPayloadPieces(image.bytes, image.length);
-    if (pieceCount == 1) return AppendCopy(payload, image.bytes, image.length);
-    // Stub, decompressor, raw segment and at least one compressed segment.
-    if (pieceCount < 4) return false;
+// Element 0 is the stub as packed, whatever signing changed in the file.
+bool AppendStub(PayloadArray* payload, const uint8_t* image, const PayloadLayout& layout) {
+    uint8_t* copy = static_cast<uint8_t*>(malloc(layout.stub.imageEnd));
+    if (!copy) return false;
+    memcpy(copy, image, layout.stub.imageEnd);
+    RestorePackedStub(copy, layout);
+    return payload->Add({copy, layout.stub.imageEnd});
+}
 
-    PayloadPieceScanner scanner(image.bytes, image.length);
-    PayloadPiece stub, decompressorPiece, raw, piece;
-    scanner.Next(&stub);
-    scanner.Next(&decompressorPiece);
-    scanner.Next(&raw);
-    if (!AppendCopy(payload, image.bytes + stub.start, stub.length)) return false;
-
+// Runs only on an image that passed every check, so the decompressor that is
+// made executable here is the one the packer wrote.
+bool SplitCheckedImage(const FileImage& image, const PayloadLayout& layout, PayloadArray* payload) {
+    if (!AppendStub(payload, image.bytes, layout)) return false;
     Decompressor decompressor;
-    if (!decompressor.Load(image.bytes + decompressorPiece.start, decompressorPiece.length)) return false;
-    if (!AppendCopy(payload, image.bytes + raw.start, raw.length)) return false;
+    if (!decompressor.Load(image.bytes + layout.decompressorCode.start, layout.decompressorCode.length)) return false;
+    if (!AppendCopy(payload, image.bytes + layout.raw.start, layout.raw.length)) return false;
 
     uint8_t* outputArea = static_cast<uint8_t*>(malloc(kSegmentMaxOutput));
     if (!outputArea) return false;
+    const uint8_t* compressed = image.bytes + layout.compressed.start;
+    PayloadPieceScanner scanner(compressed, layout.compressed.length);
+    PayloadPiece piece;
     bool intact = true;
     while (intact && scanner.Next(&piece))
-        intact = AppendDecompressed(payload, decompressor, image.bytes + piece.start, piece.length, outputArea);
+        intact = AppendDecompressed(payload, decompressor, compressed + piece.start, piece.length, outputArea);
     free(outputArea);
     return intact;
+}
+
+bool SplitImage(const FileImage& image, PayloadArray* payload) {
+    PayloadLayout layout;
+    switch (CheckPayloadImage(image.bytes, image.length, &layout)) {
+    case PayloadKind::BareStub:
+        return AppendCopy(payload, image.bytes, layout.stub.imageEnd);
+    case PayloadKind::Installer:
+        return SplitCheckedImage(image, layout, payload);
+    default:
+        return false;
+    }
 }
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "tools/packer_layout.h"
 
+#include "payload/payload_check.h"
 #include "payload/payload_scan.h"
+#include "payload/stub_headers.h"
 
 const std::vector<PackerRole>& PackerRoles() {
     static const std::vector<PackerRole> roles = {
@@ -36,6 +38,53 @@ bool JoinPieces(const std::vector<PackerPiece>& pieces, std::vector<uint8_t>* im
         if (i > 0)
             for (uint32_t k = 0; k < kSeparatorLength; ++k) image->push_back(static_cast<uint8_t>(k));
         image->insert(image->end(), piece.bytes.begin(), piece.bytes.end());
+    }
+    return true;
+}
+
+bool CheckStub(const std::vector<uint8_t>& stub, const std::string& name, std::string* error) {
+    StubHeaders headers;
+    if (!ReadStubHeaders(stub.data(), static_cast<uint32_t>(stub.size()), &headers)) {
+        *error = name + " (stub): is not a 32-bit Windows program";
+        return false;
+    }
+    if (headers.certificateStart != 0 || headers.certificateSize != 0) {
+        *error = name + " (stub): is signed; pack the unsigned stub and sign the installer";
+        return false;
+    }
+    if (headers.imageEnd != stub.size()) {
+        *error = name + " (stub): is " + std::to_string(stub.size()) + " bytes but its program image " +
+                 std::to_string(headers.imageEnd) + "; the payload must follow the image directly";
+        return false;
+    }
+    return true;
+}
+
+bool BuildInstaller(std::vector<PackerPiece> pieces, std::vector<uint8_t>* image, std::string* error) {
+    const size_t kDecompressorPiece = 1;
+    PackerPiece& decompressor = pieces[kDecompressorPiece];
+    if (decompressor.bytes.size() < DECOMPRESSOR_ENTRY_OFFSET + DECOMPRESSOR_ENTRY_JUMP_SIZE) {
+        *error = decompressor.name + " (decompressor): is " + std::to_string(decompressor.bytes.size()) +
+                 " bytes; its entry jump ends at " +
+                 std::to_string(DECOMPRESSOR_ENTRY_OFFSET + DECOMPRESSOR_ENTRY_JUMP_SIZE);
+        return false;
+    }
+    // A blank record first, so that every position is final when it is computed.
+    decompressor.bytes.resize(decompressor.bytes.size() + kIntegrityRecordSize, 0);
+    if (!JoinPieces(pieces, image, error)) return false;
+
+    const uint32_t length = static_cast<uint32_t>(image->size());
+    const uint32_t elementCount = static_cast<uint32_t>(pieces.size() - 1);  // all but the decompressor
+    PayloadLayout layout;
+    if (!ComputeIntegrityRecord(image->data(), length, elementCount, &layout)) {
+        *error = "the pieces do not form an installer (is the stub a program image?)";
+        return false;
+    }
+    WriteIntegrityRecord(&layout.record, image->data() + layout.recordStart);
+    if (CheckPayloadImage(image->data(), length, &layout) != PayloadKind::Installer) {
+        *error = "the finished installer does not pass the loader's check (the integrity record may have formed a "
+                 "separator with the bytes around it)";
+        return false;
     }
     return true;
 }

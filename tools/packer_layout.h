@@ -30,3 +30,13 @@ long long FindSeparatorIn(const std::vector<uint8_t>& bytes);
 // compressed segments. Fails, naming the piece and the offset, when a piece
 // holds a separator itself.
 bool JoinPieces(const std::vector<PackerPiece>& pieces, std::vector<uint8_t>* image, std::string* error);
+
+// The stub must be an unsigned 32-bit program image with nothing after it:
+// the loader finds the payload right at the end of that image, and signing
+// belongs on the finished installer.
+bool CheckStub(const std::vector<uint8_t>& stub, const std::string& name, std::string* error);
+
+// The whole installer: joins the pieces (stub, decompressor, raw segment,
+// compressed segments), closes the decompressor segment with the integrity
+// record, and proves the result with the loader's own check.
+bool BuildInstaller(std::vector<PackerPiece> pieces, std::vector<uint8_t>* image, std::string* error);

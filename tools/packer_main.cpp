@@ -26,10 +26,16 @@ const char kUsage[] =
     "  --stub FILE          the stub (default: the built Setup.exe)\n"
     "  --decompressor FILE  the decompressor segment (default: the built decompressor.bin)\n"
     "\n"
-    "Refuses (exit 1, nothing written) a missing file, a compressed element over\n"
-    "500000 bytes and any piece that holds the separator itself. The output is\n"
-    "written under a temporary name and renamed when complete; identical inputs\n"
-    "give identical output.\n";
+    "The decompressor segment ends with an integrity record (the CRC-32 of every\n"
+    "piece, the length and the element count) that the installer checks before\n"
+    "it uses anything. To sign the installer, sign the output file (for instance\n"
+    "with osslsigncode); the installer accepts its own signature at its end.\n"
+    "\n"
+    "Refuses (exit 1, nothing written) a missing file, a stub that is not an\n"
+    "unsigned program image, a decompressor too short for its entry jump, a\n"
+    "compressed element over 500000 bytes and any piece that holds the separator\n"
+    "itself. The output is written under a temporary name and renamed when\n"
+    "complete; identical inputs give identical output.\n";
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -131,6 +137,8 @@ int main(int argc, char** argv) {
         return true;
     };
     if (!load(options.stub, "stub")) return Fail(options.stub + " (stub): cannot be read");
+    std::string error;
+    if (!CheckStub(pieces.back().bytes, options.stub, &error)) return Fail(error);
     if (!load(options.decompressor, "decompressor")) return Fail(options.decompressor + " (decompressor): cannot be read");
 
     for (const PackerRole& role : PackerRoles()) {
@@ -145,8 +153,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<uint8_t> image;
-    std::string error;
-    if (!JoinPieces(pieces, &image, &error)) return Fail(error);
+    if (!BuildInstaller(pieces, &image, &error)) return Fail(error);
     if (!WriteAtomically(options.output, image, &error)) return Fail(error);
     PrintSummary(pieces, rawSizes, image.size(), options.output);
     return 0;

@@ -1,6 +1,7 @@
 #include "uninstall/cleanup_run.h"
 
 #include <stdlib.h>
+#include <string.h>
 #include <windows.h>
 
 #include "core/constants.h"
@@ -10,15 +11,24 @@
 #include "uninstall/removal_plan.h"
 
 namespace {
-// True when both name the same file, the way Windows resolves names: full
-// paths, long names, letter case ignored.
+// A path in the one form that names a file the same way however it was
+// typed: full, then in its short (8.3) form where the file system has one.
+// GetShortPathNameA exists on every target system; GetLongPathNameA is
+// missing on Windows 95 and NT 4. False when the path does not fit.
+bool CanonicalPath(const char* path, char (&canonical)[MAX_PATH]) {
+    char full[MAX_PATH];
+    DWORD fullLength = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+    if (fullLength == 0 || fullLength >= MAX_PATH) return false;
+    DWORD shortLength = GetShortPathNameA(full, canonical, MAX_PATH);
+    if (shortLength == 0 || shortLength >= MAX_PATH) memcpy(canonical, full, fullLength + 1);
+    return true;
+}
+
+// True when both name the same file; letter case does not count.
 bool SameFile(const char* first, const char* second) {
-    char fullFirst[MAX_PATH], fullSecond[MAX_PATH];
-    if (!GetFullPathNameA(first, MAX_PATH, fullFirst, nullptr)) return false;
-    if (!GetFullPathNameA(second, MAX_PATH, fullSecond, nullptr)) return false;
-    GetLongPathNameA(fullFirst, fullFirst, MAX_PATH);
-    GetLongPathNameA(fullSecond, fullSecond, MAX_PATH);
-    return lstrcmpiA(fullFirst, fullSecond) == 0;
+    char canonicalFirst[MAX_PATH], canonicalSecond[MAX_PATH];
+    return CanonicalPath(first, canonicalFirst) && CanonicalPath(second, canonicalSecond) &&
+           lstrcmpiA(canonicalFirst, canonicalSecond) == 0;
 }
 
 // The file named on the command line goes only when it is the uninstaller
@@ -29,9 +39,9 @@ void RemoveRecordedInstallation(const InstallRecordParts& record, const char* un
         DeleteFileA(uninstallerPath);
 
     // Leave the folder (the uninstaller was started from inside it) so it can go.
-    char windowsFolder[MAX_PATH] = {};
-    GetWindowsDirectoryA(windowsFolder, MAX_PATH);
-    SetCurrentDirectoryA(windowsFolder);
+    char windowsFolder[MAX_PATH];
+    DWORD length = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
+    if (length != 0 && length < MAX_PATH) SetCurrentDirectoryA(windowsFolder);
     RemoveDirectoryA(FolderToRemove(record.installFolder));
 }
 }  // namespace

@@ -21,14 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    // A stream behind a made-up header: lengths from the first bytes.
-    const size_t streamSize = size - 3;
+    // A stream behind a made-up header: filter from byte 0, properties from
+    // byte 1, the uncompressed length from bytes 2 and 3.
+    if (size < 4) return 0;
+    const size_t streamSize = size - 4;
     std::unique_ptr<uint8_t[]> segment(new uint8_t[kSegmentHeaderSize + streamSize]);
-    SegmentHeader header = {0, (uint32_t(data[1]) << 10 | uint32_t(data[2]) << 2) % (kSegmentMaxOutput + 1),
+    SegmentHeader header = {0, (uint32_t(data[2]) << 10 | uint32_t(data[3]) << 2) % (kSegmentMaxOutput + 1),
                             static_cast<uint32_t>(streamSize), static_cast<uint8_t>((data[0] >> 1) & 1),
-                            static_cast<uint8_t>((data[0] >> 2) % 45)};
+                            static_cast<uint8_t>(data[1] % 225)};
     WriteSegmentHeader(&header, segment.get());
-    std::memcpy(segment.get() + kSegmentHeaderSize, data + 3, streamSize);
+    std::memcpy(segment.get() + kSegmentHeaderSize, data + 4, streamSize);
     DecodeSegment(segment.get(), output.get());
     return 0;
 }

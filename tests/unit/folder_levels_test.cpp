@@ -29,6 +29,13 @@ TEST(FolderLevels, Table) {
         {"\\\\server\\share", {}},
         {"relative\\dir\\", {"relative", "relative\\dir"}},
         {"C:\\a\\\\b\\", {"C:\\a", "C:\\a\\\\b"}},
+        {"C:/Program Files/TarnixFTP/", {"C:/Program Files", "C:/Program Files/TarnixFTP"}},
+        {"C:/a/b/\\", {"C:/a", "C:/a/b"}},  // with the backslash the engine appends
+        {"C:\\a/b\\c", {"C:\\a", "C:\\a/b", "C:\\a/b\\c"}},
+        {"C:/", {}},
+        {"/Apps/Tarnix", {"/Apps", "/Apps/Tarnix"}},
+        {"//server/share/Tarnix/", {"//server/share/Tarnix"}},
+        {"\\\\server/share\\Tarnix", {"\\\\server/share\\Tarnix"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Levels(c.folder), c.levels) << c.folder;
 }

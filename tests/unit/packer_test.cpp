@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "payload/payload_check.h"
 #include "payload/payload_scan.h"
+#include "tests/unit/test_installer.h"
 #include "tools/packer_layout.h"
 
 namespace {
@@ -53,7 +55,7 @@ protected:
     void SetUp() override {
         char pattern[] = "/tmp/packer-test.XXXXXX";
         folder = mkdtemp(pattern);
-        WriteFile(folder + "/stub.exe", Bytes(3000, 0x90));
+        WriteFile(folder + "/stub.exe", test_installer::FakeStub());
         WriteFile(folder + "/blob.bin", Bytes(8500, 0xC3));
         WriteFile(folder + "/program.exe", Bytes(5000, 'p'));
         WriteFile(folder + "/doc.txt", Bytes(700, 'd'));
@@ -80,6 +82,16 @@ TEST_F(Packer, WritesTheLayoutAndASummary) {
         EXPECT_NE(run.output.find(expected), std::string::npos) << expected << " missing in:\n" << run.output;
 }
 
+TEST_F(Packer, TheOutputPassesTheLoadersCheck) {
+    ASSERT_EQ(RunPacker(Arguments("Setup.exe")).exitCode, 0);
+    Bytes image = ReadFile(folder + "/Setup.exe");
+    PayloadLayout layout;
+    ASSERT_EQ(CheckPayloadImage(image.data(), static_cast<uint32_t>(image.size()), &layout), PayloadKind::Installer);
+    EXPECT_EQ(layout.record.elementCount, 5u);
+    EXPECT_EQ(layout.decompressorCode.length, 8500u);
+    EXPECT_EQ(layout.raw.length, 5000u);
+}
+
 TEST_F(Packer, IdenticalInputsGiveIdenticalOutput) {
     ASSERT_EQ(RunPacker(Arguments("a.exe")).exitCode, 0);
     ASSERT_EQ(RunPacker(Arguments("b.exe")).exitCode, 0);
@@ -92,6 +104,12 @@ TEST_F(Packer, Refusals) {
     withSeparator.insert(withSeparator.begin() + 40, separator.begin(), separator.end());
     WriteFile(folder + "/separated.exe", withSeparator);
     WriteFile(folder + "/huge.txt", Bytes(500001, 'h'));
+    WriteFile(folder + "/signed.exe", test_installer::Signed(test_installer::FakeStub()));
+    Bytes longStub = test_installer::FakeStub();
+    longStub.push_back(0);
+    WriteFile(folder + "/long.exe", longStub);
+    WriteFile(folder + "/short.bin", Bytes(8430, 0xC3));
+    const std::string stubOption = " --stub " + folder + "/";
 
     struct Case {
         const char* name;
@@ -105,6 +123,15 @@ TEST_F(Packer, Refusals) {
          Arguments("out.exe") + " --document " + folder + "/huge.txt", "huge.txt (document): is 500001 bytes"},
         {"half of the advertising runtime", Arguments("out.exe") + " --ad-licence " + folder + "/doc.txt",
          "is required (the advertising runtime's files come all together)"},
+        {"a stub that is not a program", Arguments("out.exe") + stubOption + "doc.txt",
+         "doc.txt (stub): is not a 32-bit Windows program"},
+        {"a signed stub", Arguments("out.exe") + stubOption + "signed.exe",
+         "signed.exe (stub): is signed; pack the unsigned stub and sign the installer"},
+        {"a stub with bytes after its image", Arguments("out.exe") + stubOption + "long.exe",
+         "long.exe (stub): is 1537 bytes but its program image 1536"},
+        {"a decompressor that ends inside its entry jump",
+         Arguments("out.exe") + " --decompressor " + folder + "/short.bin",
+         "short.bin (decompressor): is 8430 bytes; its entry jump ends at 8431"},
         {"no output", "--program x", "--output is required"},
         {"an option without its value", Arguments("out.exe") + " --licence", "--licence needs a value"},
         {"an unknown option", Arguments("out.exe") + " --colour blue", "unknown option --colour"},

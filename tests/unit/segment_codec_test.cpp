@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <lzma.h>
+
+#include "codec/lzma_decoder.h"
 #include "codec/segment_encoder.h"
 #include "codec/payload_format.h"
 
@@ -211,4 +214,115 @@ TEST(DamagedSegmentStream, GarbageStreamsAreRefused) {
         EXPECT_EQ(Decode(segment, &decoded), SEGMENT_DAMAGED) << seed;
     }
 }
+// The decoder side by side with liblzma's own decoder, on streams that our
+// packer never writes: every lc/lp/pb the format admits, with and without
+// the end marker.
+struct LzmaSettings {
+    uint32_t lc, lp, pb;
+    bool endMarker;
+    uint8_t PropertiesByte() const { return static_cast<uint8_t>((pb * 5 + lp) * 9 + lc); }
+};
+
+lzma_options_lzma Options(const LzmaSettings& settings, size_t size) {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = 1 << 16;
+    options.lc = settings.lc;
+    options.lp = settings.lp;
+    options.pb = settings.pb;
+    options.ext_flags = settings.endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
+    options.ext_size_low = static_cast<uint32_t>(size);
+    options.ext_size_high = 0;
+    return options;
+}
+
+Bytes LiblzmaEncode(const Bytes& data, const LzmaSettings& settings) {
+    lzma_options_lzma options = Options(settings, data.size());
+    lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    Bytes stream(data.size() * 2 + 1024);
+    size_t size = 0;
+    if (lzma_raw_buffer_encode(filters, nullptr, data.data(), data.size(), stream.data(), &size, stream.size()) !=
+        LZMA_OK)
+        return Bytes();
+    stream.resize(size);
+    return stream;
+}
+
+// liblzma's reading of the stream as `size` bytes; false when it refuses.
+bool LiblzmaDecode(const Bytes& stream, const LzmaSettings& settings, size_t size, Bytes* output) {
+    lzma_options_lzma options = Options(settings, size);
+    lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    output->assign(size + 1, 0);
+    size_t in = 0, out = 0;
+    lzma_ret status =
+        lzma_raw_buffer_decode(filters, nullptr, stream.data(), &in, stream.size(), output->data(), &out, size + 1);
+    output->resize(out);
+    return (status == LZMA_OK || status == LZMA_STREAM_END) && out == size;
+}
+
+// Ours, from exactly sized heap copies; false when it reports damage.
+bool OurDecode(const Bytes& stream, uint8_t properties, size_t size, Bytes* output) {
+    std::unique_ptr<uint8_t[]> input(new uint8_t[stream.size() ? stream.size() : 1]);
+    std::copy(stream.begin(), stream.end(), input.get());
+    std::unique_ptr<uint8_t[]> area(new uint8_t[size ? size : 1]);
+    if (LzmaDecode(input.get(), static_cast<uint32_t>(stream.size()), properties, area.get(),
+                   static_cast<uint32_t>(size)) != 0)
+        return false;
+    output->assign(area.get(), area.get() + size);
+    return true;
+}
+
+std::vector<LzmaSettings> AdmittedSettings() {
+    std::vector<LzmaSettings> all;
+    for (uint32_t lc = 0; lc <= 3; ++lc)
+        for (uint32_t lp = 0; lc + lp <= kSegmentMaxLiteralBits; ++lp)
+            for (uint32_t pb = 0; pb <= 4; ++pb)
+                for (bool endMarker : {false, true}) all.push_back({lc, lp, pb, endMarker});
+    return all;
+}
+
+std::string Describe(const LzmaSettings& s) {
+    return "lc=" + std::to_string(s.lc) + " lp=" + std::to_string(s.lp) + " pb=" + std::to_string(s.pb) +
+           (s.endMarker ? " with end marker" : " without end marker");
+}
+
+TEST(DecoderAgainstLiblzma, EveryAdmittedPropertyWithAndWithoutEndMarker) {
+    // Text, then random bytes, then a run: literals, matches and repeats.
+    Bytes data = Text(12000);
+    Bytes noise = Random(3000, 7);
+    data.insert(data.end(), noise.begin(), noise.end());
+    data.insert(data.end(), 2000, 'z');
+    for (const LzmaSettings& settings : AdmittedSettings()) {
+        const std::string name = Describe(settings);
+        Bytes stream = LiblzmaEncode(data, settings);
+        ASSERT_FALSE(stream.empty()) << name;
+        Bytes theirs, ours;
+        ASSERT_TRUE(LiblzmaDecode(stream, settings, data.size(), &theirs)) << name;
+        ASSERT_TRUE(OurDecode(stream, settings.PropertiesByte(), data.size(), &ours)) << name;
+        EXPECT_TRUE(ours == theirs) << name;
+        EXPECT_TRUE(ours == data) << name;
+    }
+}
+
+TEST(DecoderAgainstLiblzma, BothRefuseAnEndMarkerBeforeTheStatedLength) {
+    Bytes data = Text(5000);
+    for (const LzmaSettings& settings : {LzmaSettings{3, 0, 2, true}, LzmaSettings{0, 3, 0, true}}) {
+        Bytes stream = LiblzmaEncode(data, settings);
+        Bytes theirs, ours;
+        EXPECT_FALSE(LiblzmaDecode(stream, settings, data.size() + 1, &theirs)) << Describe(settings);
+        EXPECT_FALSE(OurDecode(stream, settings.PropertiesByte(), data.size() + 1, &ours)) << Describe(settings);
+    }
+}
+
+TEST(DecoderAgainstLiblzma, PropertiesBeyondTheDecodersModelAreRefusedNotMisread) {
+    // liblzma takes lc + lp = 4; our decoder's probability model stops at 3.
+    Bytes data = Text(3000);
+    for (const LzmaSettings& settings : {LzmaSettings{4, 0, 2, false}, LzmaSettings{2, 2, 0, true}}) {
+        Bytes stream = LiblzmaEncode(data, settings);
+        ASSERT_FALSE(stream.empty()) << Describe(settings);
+        Bytes ours;
+        EXPECT_FALSE(OurDecode(stream, settings.PropertiesByte(), data.size(), &ours)) << Describe(settings);
+    }
+}
 }  // namespace
+

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,81 @@ std::set<std::string> ImportedDlls(const Bytes& image, size_t peHeader) {
     return names;
 }
 
+// Every imported function as "dll!name" (DLL in lower case), or
+// "dll!#ordinal" for one imported by number.
+std::set<std::string> ImportedFunctions(const Bytes& image, size_t peHeader) {
+    std::set<std::string> functions;
+    uint32_t importRva = U32(image, peHeader + 24 + 104);
+    for (size_t d = FileOffset(image, peHeader, importRva); d && U32(image, d + 12); d += 20) {
+        std::string dll(reinterpret_cast<const char*>(&image[FileOffset(image, peHeader, U32(image, d + 12))]));
+        std::transform(dll.begin(), dll.end(), dll.begin(), [](unsigned char c) { return std::tolower(c); });
+        uint32_t thunks = U32(image, d) ? U32(image, d) : U32(image, d + 16);  // lookup table, else address table
+        for (size_t t = FileOffset(image, peHeader, thunks); t && U32(image, t); t += 4) {
+            uint32_t entry = U32(image, t);
+            if (entry & 0x80000000u) {
+                functions.insert(dll + "!#" + std::to_string(entry & 0xFFFF));
+                continue;
+            }
+            const char* name = reinterpret_cast<const char*>(&image[FileOffset(image, peHeader, entry) + 2]);
+            functions.insert(dll + "!" + name);
+        }
+    }
+    return functions;
+}
+
+// What the program deliberately imports. Every one exists on Windows 95 and
+// NT 4, the oldest systems it runs on; anything newer is looked up at run
+// time with a fallback (GetProcAddress), and comctl32 and version.dll are
+// loaded at run time by full path. A new import is a decision: check the
+// function on those two systems, then add it here.
+const char* const kDeliberateImports[][2] = {
+    {"advapi32.dll", "RegCloseKey RegCreateKeyExA RegDeleteKeyA RegEnumKeyExA RegOpenKeyExA RegQueryValueExA "
+                     "RegSetValueExA"},
+    {"gdi32.dll", "CreateFontA CreateSolidBrush DeleteObject GetTextExtentPoint32A SelectObject SetBkMode "
+                  "SetTextColor"},
+    {"kernel32.dll", "CloseHandle CopyFileA CreateDirectoryA CreateFileA CreateProcessA DeleteFileA ExitProcess "
+                     "FindClose FindFirstFileA FindNextFileA FlushInstructionCache FreeLibrary GetCommandLineA "
+                     "GetCurrentDirectoryA GetCurrentProcess GetCurrentProcessId GetFileSize GetFullPathNameA "
+                     "GetLastError GetModuleFileNameA GetModuleHandleA GetProcAddress GetShortPathNameA "
+                     "GetSystemDirectoryA GetTempFileNameA GetTempPathA GetVersionExA GetWindowsDirectoryA "
+                     "LoadLibraryA LoadLibraryExA MoveFileExA MultiByteToWideChar OpenProcess ReadFile "
+                     "RemoveDirectoryA SetCurrentDirectoryA Sleep VirtualAlloc VirtualFree VirtualProtect "
+                     "WaitForSingleObject WriteFile lstrcatA lstrcmpiA lstrlenA"},
+    // The C run-time functions that the program's own code calls.
+    {"msvcrt.dll", "__argc __getmainargs __p___argv atoi free malloc memchr memmove realloc strcat strlen strrchr"},
+    {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},
+    {"shell32.dll", "SHBrowseForFolderA SHGetPathFromIDListA SHGetSpecialFolderLocation ShellExecuteA"},
+    {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
+                   "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
+                   "GetActiveWindow GetClassInfoA GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
+                   "GetParent GetSysColor GetWindow GetWindowLongA GetWindowRect GetWindowTextA "
+                   "GetWindowTextLengthA IsIconic IsWindow IsWindowVisible LoadCursorA LoadIconA LoadMenuA "
+                   "LoadStringA MessageBoxA MoveWindow PostMessageA PostQuitMessage RegisterClassA SendMessageA "
+                   "SetFocus SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA "
+                   "TranslateMessage UpdateWindow wsprintfA"},
+};
+
+// Functions that the oldest target systems lack: the stub that imports one
+// does not even load there. Each must be looked up at run time instead.
+const char* const kNewerThanTheTargets[] = {
+    "kernel32.dll!GetLongPathNameA",        "kernel32.dll!SetDefaultDllDirectories",
+    "kernel32.dll!SetDllDirectoryA",        "kernel32.dll!AddDllDirectory",
+    "kernel32.dll!GetModuleHandleExA",      "kernel32.dll!GetFileSizeEx",
+    "kernel32.dll!SetFilePointerEx",        "kernel32.dll!IsWow64Process",
+    "kernel32.dll!GetSystemWow64DirectoryA", "shell32.dll!SHGetFolderPathA",
+    "shell32.dll!SHGetSpecialFolderPathA",  "user32.dll!GetAncestor",
+    "user32.dll!SetLayeredWindowAttributes",
+};
+
+std::set<std::string> DeliberateImports() {
+    std::set<std::string> functions;
+    for (const auto& dll : kDeliberateImports) {
+        std::istringstream names(dll[1]);
+        for (std::string name; names >> name;) functions.insert(std::string(dll[0]) + "!" + name);
+    }
+    return functions;
+}
+
 class StubImage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -76,5 +152,24 @@ TEST_F(StubImage, ImportsOnlySystemDlls) {
 
 TEST_F(StubImage, HoldsNoPayloadSeparator) {
     EXPECT_EQ(FindSeparator(image.data(), 0, static_cast<uint32_t>(image.size())), kNoSeparator);
+}
+TEST_F(StubImage, ImportsExactlyTheDeliberateList) {
+    const std::set<std::string> imported = ImportedFunctions(image, peHeader);
+    const std::set<std::string> deliberate = DeliberateImports();
+    ASSERT_FALSE(imported.empty());
+    for (const std::string& function : imported)
+        EXPECT_TRUE(deliberate.count(function))
+            << "new import " << function << ": if the program means to use it and it exists on Windows 95 and NT 4, "
+            << "add it to kDeliberateImports in tests/unit/stub_image_test.cpp; otherwise look it up at run time";
+    for (const std::string& function : deliberate)
+        EXPECT_TRUE(imported.count(function))
+            << "gone import " << function << ": remove it from kDeliberateImports in tests/unit/stub_image_test.cpp";
+}
+
+TEST(StubImports, TheListHoldsNothingNewerThanTheTargets) {
+    const std::set<std::string> deliberate = DeliberateImports();
+    for (const char* function : kNewerThanTheTargets)
+        EXPECT_FALSE(deliberate.count(function))
+            << function << " does not exist on Windows 95 or NT 4: look it up at run time, with a fallback";
 }
 }  // namespace
