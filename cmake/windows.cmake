@@ -5,12 +5,20 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The stub must stay small: no exceptions, no RTTI, no unwind tables, unused
 # functions dropped, static so it imports only the system's own DLLs.
+# - i586: the Pentium-class processors of the oldest supported systems (no CMOV).
+# - No stack probes: arguments are pushed instead of stored, a sixth less
+#   code; no function may then have a frame near a page (4 KB), which the
+#   frame-size error guards.
+# - No -fdata-sections: zero-filled globals then go to .bss, not into the file.
+# - Auto-import off: without the C runtime's start-up code, a data import
+#   that is not declared dllimport would crash at run time; it now fails the link.
 add_library(stub_flags INTERFACE)
 target_compile_options(stub_flags INTERFACE
-  -Os -mpreferred-stack-boundary=2 -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -Wall -Wextra
+  -Os -march=i586 -mpreferred-stack-boundary=2 -mno-stack-arg-probe -fomit-frame-pointer
+  -Werror=frame-larger-than=4000 -fno-asynchronous-unwind-tables -ffunction-sections -Wall -Wextra
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
 target_link_options(stub_flags INTERFACE
-  -static -s -mwindows -Wl,--gc-sections -Wl,--no-insert-timestamp)
+  -static -s -mwindows -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--disable-auto-import)
 target_include_directories(stub_flags INTERFACE ${CMAKE_SOURCE_DIR})
 
 # The stub starts at its own small entry (framework/bare_entry.cpp) instead
@@ -32,7 +40,7 @@ add_library(decompressor_objects OBJECT ${DECODER_SOURCES}
   ${CMAKE_SOURCE_DIR}/codec/freestanding.c ${CMAKE_SOURCE_DIR}/codec/blob_entry.c)
 target_include_directories(decompressor_objects PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(decompressor_objects PRIVATE
-  -O2 -ffreestanding -fno-builtin -fno-jump-tables -fno-tree-switch-conversion
+  -O2 -march=i586 -ffreestanding -fno-builtin -fno-jump-tables -fno-tree-switch-conversion
   -fno-tree-loop-distribute-patterns -mno-sse -mno-mmx -fno-asynchronous-unwind-tables
   -fno-stack-protector -fno-ident -Wall -Wextra)
 add_custom_command(

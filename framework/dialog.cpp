@@ -54,7 +54,7 @@ BOOL CDialog::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             return OnNotify(wParam, lParam, result);
         case WM_DESTROY:
             OnDestroy();
-            return FALSE;
+            return FALSE;  // the dialog manager does its own clean-up after us
         default:
             return FALSE;
     }

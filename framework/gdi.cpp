@@ -18,8 +18,11 @@ BOOL CGdiObject::DeleteObject() {
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                        BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
                        BYTE quality, BYTE pitchAndFamily, const char* faceName) {
-    return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
-                              outPrecision, clipPrecision, quality, pitchAndFamily, faceName));
+    HFONT font = ::CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+                               outPrecision, clipPrecision, quality, pitchAndFamily, faceName);
+    if (Attach(font)) return TRUE;
+    if (font) ::DeleteObject(font);  // this object already holds a font
+    return FALSE;
 }
 
 SIZE CDC::GetTextExtent(const char* text, int count) const {

@@ -37,7 +37,11 @@ CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CPropertyPage() 
 void CPropertyPage::Construct(UINT templateId, UINT captionId) {
     m_nIDHelp = templateId;
     memset(&m_psp, 0, sizeof(m_psp));
-    m_psp.dwSize = sizeof(m_psp);
+    // The first version's size: the wizard uses nothing newer, and the
+    // common controls of Windows 95 and NT 4 refuse sizes they do not know.
+    // The first version's size: the wizard uses nothing newer, and the
+    // common controls of Windows 95 and NT 4 refuse sizes they do not know.
+    m_psp.dwSize = PROPSHEETPAGEA_V1_SIZE;
     m_psp.dwFlags = captionId ? PSP_USETITLE : PSP_DEFAULT;
     m_psp.hInstance = AfxGetInstanceHandle();
     m_psp.pszTemplate = MAKEINTRESOURCEA(templateId);
@@ -58,6 +62,8 @@ BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 
 BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
 
+void CPropertyPage::OnReset() {}
+
 BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_COMMAND) {
         if (OnCommand(wParam, lParam)) return TRUE;
@@ -75,6 +81,10 @@ BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             return TRUE;
         case PSN_KILLACTIVE:
             *result = !OnKillActive();
+            return TRUE;
+        case PSN_RESET:
+            OnReset();
+            *result = 0;
             return TRUE;
         case PSN_WIZFINISH:
             // The sheet ends on a zero answer.
@@ -139,17 +149,20 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
 INT_PTR CPropertySheet::DoModal() {
     PropertySheetFunction propertySheet = SystemPropertySheet();
     if (!propertySheet || m_pageCount == 0) return -1;
-    PROPSHEETPAGEA* pages = static_cast<PROPSHEETPAGEA*>(malloc(m_pageCount * sizeof(PROPSHEETPAGEA)));
+    // The system steps through the descriptions by their own size, so they
+    // are laid out at that size.
+    const UINT pageSize = PROPSHEETPAGEA_V1_SIZE;
+    BYTE* pages = static_cast<BYTE*>(malloc(m_pageCount * pageSize));
     if (!pages) return -1;
-    for (int i = 0; i < m_pageCount; ++i) pages[i] = m_pages[i]->m_psp;
+    for (int i = 0; i < m_pageCount; ++i) memcpy(pages + i * pageSize, &m_pages[i]->m_psp, pageSize);
 
-    m_psh.dwSize = sizeof(m_psh);
+    m_psh.dwSize = PROPSHEETHEADERA_V1_SIZE;  // as for the pages
     m_psh.dwFlags |= PSH_PROPSHEETPAGE | PSH_USECALLBACK;
     m_psh.hwndParent = m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetSafeOwner();
     m_psh.hInstance = AfxGetInstanceHandle();
     m_psh.pszCaption = m_strCaption;
     m_psh.nPages = m_pageCount;
-    m_psh.ppsp = pages;
+    m_psh.ppsp = reinterpret_cast<PROPSHEETPAGEA*>(pages);
     m_psh.pfnCallback = &CPropertySheet::SheetCallback;
 
     g_pendingSheet = this;

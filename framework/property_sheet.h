@@ -29,6 +29,9 @@ public:
     // result, so any non-zero result (TRUE, or -1 after a failure) lets the
     // wizard end and zero keeps it open. The default returns TRUE.
     virtual BOOL OnWizardFinish();
+    // The sheet is cancelled (Cancel, Escape, its close box): called for
+    // every page that has a window.
+    virtual void OnReset();
 
     // The system's description of the page, filled when the sheet is built.
     PROPSHEETPAGEA m_psp;

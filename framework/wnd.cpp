@@ -113,9 +113,12 @@ void CWnd::OnSetFocus(HWND oldWindow) { DefWindowProc(WM_SETFOCUS, reinterpret_c
 
 void CWnd::OnSize(UINT type, int width, int height) { DefWindowProc(WM_SIZE, type, MAKELPARAM(width, height)); }
 
-void CWnd::OnClose() { DestroyWindow(); }
+// A subclassed window (the wizard sheet) keeps its own closing and clean-up:
+// both defaults pass the message on, and DefWindowProcA destroys a plain
+// window on WM_CLOSE as before.
+void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
 
-void CWnd::OnDestroy() {}
+void CWnd::OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 
@@ -154,7 +157,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // A class whose procedure is not ours never took the object.
     if (AfxTakePendingWindow() == this && window) Attach(window);
-    return window != nullptr;
+    return window != nullptr && m_hWnd == window;
 }
 
 BOOL CWnd::DestroyWindow() {

@@ -39,7 +39,7 @@ public:
     virtual void OnSetFocus(HWND oldWindow);
     // WM_SIZE.
     virtual void OnSize(UINT type, int width, int height);
-    // WM_CLOSE. The default destroys the window.
+    // WM_CLOSE. The default passes it on (a plain window is destroyed).
     virtual void OnClose();
     // WM_DESTROY, while the window and its children still exist.
     virtual void OnDestroy();

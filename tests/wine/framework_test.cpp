@@ -182,6 +182,18 @@ TEST(FrameworkWizard, CancelEndsTheWizardWithoutFinishing) {
     EXPECT_NE(report.find("result 0\n"), std::string::npos) << report;
 }
 
+TEST(FrameworkWizard, TheCloseBoxCancelsTheSheetThroughItsOwnProcedure) {
+    // The sheet is subclassed by the framework; its own closing must still
+    // run, which tells the pages the sheet was cancelled.
+    Host host = StartHost("wizard", "ok");
+    HWND sheet = WaitForSheet(host.process.id);
+    ASSERT_NE(sheet, nullptr);
+    PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
+    std::string report = FinishHost(host);
+    EXPECT_NE(report.find("reset 1\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("finish"), std::string::npos) << report;
+}
+
 TEST(FrameworkWizard, AMessageBoxDuringTheWizardIsModalOverIt) {
     Host host = StartHost("wizard", "messagebox");
     HWND sheet = WaitForSheet(host.process.id);

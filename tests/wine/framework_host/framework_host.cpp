@@ -61,6 +61,7 @@ public:
         Log("killactive 1");
         return CPropertyPage::OnKillActive();
     }
+    void OnReset() override { Log("reset 1"); }
 };
 
 class CSecondPage : public CPropertyPage {
