@@ -108,17 +108,7 @@ void AnswerDialog(HWND dialog, Answer answer) {
     }
 }
 
-std::vector<std::string> ReportLines(const std::string& path) {
-    Bytes bytes = ReadFileBytes(path);
-    std::vector<std::string> lines;
-    std::string line;
-    for (unsigned char c : bytes) {
-        if (c != '\n') line += static_cast<char>(c);
-        else lines.push_back(line), line.clear();
-    }
-    lines.resize(5);
-    return lines;
-}
+std::vector<std::string> ReportLines(const std::string& path) { return ReadLines(path, 5); }
 
 // Runs the engine with the advertising choice, answers the licence dialog
 // (if it comes) and any message box, and reads the host's report.

@@ -83,15 +83,7 @@ std::vector<std::string> Report(const std::string& folder) {
     SetEnvironmentVariableA("ENGINE_REPORT", path.c_str());
     RunEngine(folder);
     SetEnvironmentVariableA("ENGINE_REPORT", nullptr);
-    Bytes bytes = ReadFileBytes(path);
-    std::vector<std::string> lines;
-    std::string line;
-    for (unsigned char c : bytes) {
-        if (c != '\n') line += static_cast<char>(c);
-        else lines.push_back(line), line.clear();
-    }
-    lines.resize(3);
-    return lines;
+    return ReadLines(path, 3);
 }
 
 TEST(Engine, DefaultFolder) {

@@ -14,18 +14,11 @@
 #include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/test_environment.h"
 #include "tests/wine/driver/windows.h"
+#include "tests/wine/payload_probe_run.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
-const DWORD kDamaged = 1000;
-
-DWORD RunProbe(const std::string& probe, const std::string& outputFolder) {
-    StartedProcess started = StartProgram("\"" + probe + "\" " + outputFolder);
-    DWORD exitCode = 0;
-    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &exitCode));
-    EndProcess(started);
-    return exitCode;
-}
+const DWORD kDamaged = kProbeDamaged;
 
 // Offsets of every separator's first byte in an image.
 std::vector<size_t> SeparatorOffsets(const Bytes& image) {
@@ -46,21 +39,13 @@ Bytes Separator() {
 
 TEST(Payload, PackedElementsEqualTheInputFiles) {
     std::string out = MakeScratchDirectory("probe-out");
-    ASSERT_EQ(RunProbe(BuildFile("dist\\PayloadProbe.exe"), out), 5u);
-    const std::string inputs[] = {BuildFile("PayloadProbe.exe"), BuildFile("TarnixFTP.exe"),
-                                  SourceFile("sample\\VO3Zevade.txt"), SourceFile("sample\\EULA.txt"),
-                                  SourceFile("sample\\WhatsNew.htm")};
-    for (int i = 0; i < 5; ++i) {
-        bool found = false;
-        Bytes expected = ReadFileBytes(inputs[i], &found);
-        ASSERT_TRUE(found) << inputs[i];
-        EXPECT_TRUE(ReadFileBytes(out + "element0" + std::to_string(i) + ".bin") == expected) << "element " << i;
-    }
+    ASSERT_EQ(RunPayloadProbe(BuildFile("dist\\PayloadProbe.exe"), out), 5u);
+    ASSERT_NO_FATAL_FAILURE(ExpectSampleElements(out));
 }
 
 TEST(Payload, BareStubIsOneElement) {
     std::string out = MakeScratchDirectory("probe-bare");
-    ASSERT_EQ(RunProbe(BuildFile("PayloadProbe.exe"), out), 1u);
+    ASSERT_EQ(RunPayloadProbe(BuildFile("PayloadProbe.exe"), out), 1u);
     EXPECT_TRUE(ReadFileBytes(out + "element00.bin") == ReadFileBytes(BuildFile("PayloadProbe.exe")));
 }
 
@@ -102,7 +87,7 @@ TEST(Payload, DamagedFilesAreRefused) {
     for (size_t i = 0; i < cases.size(); ++i) {
         std::string probe = folder + "Probe" + std::to_string(i) + ".exe";
         ASSERT_TRUE(WriteFileBytes(probe, cases[i].image));
-        EXPECT_EQ(RunProbe(probe, folder), kDamaged) << cases[i].name;
+        EXPECT_EQ(RunPayloadProbe(probe, folder), kDamaged) << cases[i].name;
     }
 }
 

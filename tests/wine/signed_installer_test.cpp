@@ -16,11 +16,11 @@
 #include "tests/wine/driver/unix_command.h"
 #include "tests/wine/driver/windows.h"
 #include "tests/wine/driver/wizard.h"
+#include "tests/wine/payload_probe_run.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
 const DWORD kTimeoutMs = 60000;
-const DWORD kDamaged = 1000;  // the probe's exit code when its loader refuses
 
 class SignedInstaller : public ::testing::Test {
 protected:
@@ -52,14 +52,6 @@ protected:
         return folder + name;
     }
 
-    DWORD RunProbe(const std::string& probe, const std::string& outputFolder) {
-        StartedProcess started = StartProgram("\"" + probe + "\" " + outputFolder);
-        DWORD exitCode = 0;
-        EXPECT_TRUE(WaitForProcessEnd(started, kTimeoutMs, &exitCode));
-        EndProcess(started);
-        return exitCode;
-    }
-
     std::string folder, key, certificate;
 };
 
@@ -70,25 +62,17 @@ protected:
 TEST_F(SignedInstaller, LoadsEveryElementAndTheStubAsPacked) {
     std::string probe = SignedCopy(BuildFile("dist\\PayloadProbe.exe"), "SignedProbe.exe");
     std::string out = MakeScratchDirectory("signed-out");
-    ASSERT_EQ(RunProbe(probe, out), 5u);
-    const std::string inputs[] = {BuildFile("PayloadProbe.exe"), BuildFile("TarnixFTP.exe"),
-                                  SourceFile("sample\\VO3Zevade.txt"), SourceFile("sample\\EULA.txt"),
-                                  SourceFile("sample\\WhatsNew.htm")};
-    for (int i = 0; i < 5; ++i) {
-        bool found = false;
-        Bytes expected = ReadFileBytes(inputs[i], &found);
-        ASSERT_TRUE(found) << inputs[i];
-        EXPECT_TRUE(ReadFileBytes(out + "element0" + std::to_string(i) + ".bin") == expected) << "element " << i;
-    }
+    ASSERT_EQ(RunPayloadProbe(probe, out), 5u);
+    ASSERT_NO_FATAL_FAILURE(ExpectSampleElements(out));
 
     std::string bare = SignedCopy(BuildFile("PayloadProbe.exe"), "SignedBareProbe.exe");
-    EXPECT_EQ(RunProbe(bare, MakeScratchDirectory("signed-bare-out")), 1u);
+    EXPECT_EQ(RunPayloadProbe(bare, MakeScratchDirectory("signed-bare-out")), 1u);
 
     // Damage after signing is still damage.
     Bytes damaged = ReadFileBytes(probe);
     damaged[damaged.size() / 2] ^= 0x01;
     ASSERT_TRUE(WriteFileBytes(folder + "DamagedSignedProbe.exe", damaged));
-    EXPECT_EQ(RunProbe(folder + "DamagedSignedProbe.exe", out), kDamaged);
+    EXPECT_EQ(RunPayloadProbe(folder + "DamagedSignedProbe.exe", out), kProbeDamaged);
 }
 
 // The real installer, signed, gets past the payload check into the install

@@ -38,3 +38,18 @@ bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
 bool WriteTextFile(const std::string& path, const std::string& text) {
     return WriteFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
 }
+
+std::vector<std::string> ReadLines(const std::string& path, size_t count) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (unsigned char c : ReadFileBytes(path)) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+        } else {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    lines.resize(count);
+    return lines;
+}

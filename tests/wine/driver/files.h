@@ -10,3 +10,5 @@ bool DirectoryExists(const std::string& path);
 std::vector<unsigned char> ReadFileBytes(const std::string& path, bool* found = nullptr);
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 bool WriteTextFile(const std::string& path, const std::string& text);
+// The file's lines (split at line feeds), padded or cut to count lines.
+std::vector<std::string> ReadLines(const std::string& path, size_t count);
