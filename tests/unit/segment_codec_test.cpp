@@ -167,6 +167,26 @@ TEST_F(DamagedSegment, TruncatedStreamsAreRefused) {
     }
 }
 
+// A stream cut by its last byte alone can still yield every byte of the
+// element; it must be refused all the same. Many inputs, since whether the
+// last byte is needed for the last symbols depends on the stream.
+TEST(DamagedSegmentEnd, StreamsCutByTheirLastByteAreRefused) {
+    const Bytes program = ReadFile("/proc/self/exe");
+    int tried = 0;
+    for (size_t start = 0; start + 3000 < program.size() && tried < 200; start += program.size() / 200, ++tried) {
+        Bytes original(program.begin() + start, program.begin() + start + 1000 + start % 2000);
+        SegmentEncoding encoded = EncodeSegment(original, start % 2 == 0);
+        ASSERT_TRUE(encoded.ok);
+        Bytes damaged(encoded.segment.begin(), encoded.segment.end() - 1);
+        SegmentHeader header;
+        ASSERT_TRUE(ReadSegmentHeader(damaged.data(), &header));
+        header.compressedLength -= 1;
+        WriteSegmentHeader(&header, damaged.data());
+        Bytes decoded;
+        EXPECT_EQ(Decode(damaged, &decoded), SEGMENT_DAMAGED) << "input at " << start;
+    }
+}
+
 TEST_F(DamagedSegment, PieceAndHeaderMustAgree) {
     const uint32_t size = static_cast<uint32_t>(segment.size());
     EXPECT_TRUE(SegmentFitsPiece(segment.data(), size));
