@@ -24,13 +24,8 @@ const ProductFile kProductFiles[] = {
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 CString SystemFolder() {
-    CString folder;
-    char* buffer = folder.GetBuffer(MAX_PATH);
-    if (buffer) {
-        buffer[0] = 0;
-        GetSystemDirectoryA(buffer, MAX_PATH);
-    }
-    folder.ReleaseBuffer();
+    char folder[MAX_PATH];
+    AfxGetSystemFolder(folder);  // empty when it cannot be had: then "" as before
     return WithTrailingBackslash(folder);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/wine/driver/screenshot.h"
 #include "tests/wine/driver/test_environment.h"
 #include "tests/wine/driver/windows.h"
+#include "tests/wine/driver/wizard.h"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -528,26 +529,18 @@ TEST(AdRuntime, PlantedStandInRecordsBeingLoaded) {
     EXPECT_TRUE(FileExists(folder + "adimage-planted-loaded.txt"));
 }
 
-// The wizard: the process's top-level dialog that has a current page.
-HWND WaitForWizard(DWORD processId) {
-    return WaitForTopLevelWhere([](HWND window) { return SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; },
-                                processId, 30000);
-}
-
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
-
 // Through the real installer, as a user goes: Next, the advertising choice
 // as it comes (available and chosen), Finish, and then the licence dialog,
 // modal over the wizard. Returns the dialog, or null (a failure noted).
 HWND WizardUpToTheLicence(const StartedProcess& started, HWND* sheet) {
-    *sheet = WaitForWizard(started.id);
+    *sheet = WaitForWizardSheet(started.id, 30000);
     if (!*sheet) {
         ADD_FAILURE() << "no wizard";
         return nullptr;
     }
     PostMessageA(*sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
     HWND options = nullptr;
-    if (!WaitUntil([&] { return (options = CurrentPage(*sheet)) && GetDlgItem(options, 1022); }, 30000)) {
+    if (!WaitUntil([&] { return (options = CurrentWizardPage(*sheet)) && GetDlgItem(options, 1022); }, 30000)) {
         ADD_FAILURE() << "the options page did not come";
         return nullptr;
     }

@@ -13,6 +13,7 @@
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/test_environment.h"
 #include "tests/wine/driver/windows.h"
+#include "tests/wine/driver/wizard.h"
 #include "tests/wine/framework_host/framework_host_resource.h"
 
 namespace {
@@ -39,47 +40,16 @@ std::string FinishHost(Host& host) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string ControlText(HWND dialog, int id) {
-    char text[512] = {};
-    SendMessageA(GetDlgItem(dialog, id), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-    return text;
-}
+std::string ControlText(HWND dialog, int id) { return ControlText(GetDlgItem(dialog, id)); }
 
 LRESULT Checked(HWND dialog, int id) { return SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0); }
 
-struct SheetSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchSheet(HWND window, LPARAM parameter) {
-    SheetSearch* search = reinterpret_cast<SheetSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
-    if (!SendMessageA(window, PSM_GETCURRENTPAGEHWND, 0, 0)) return TRUE;
-    search->found = window;
-    return FALSE;
+bool SheetButtonEnabled(HWND sheet, WizardButtonId id) {
+    SheetButton button = SheetButtonState(sheet, id);
+    return button.visible && button.enabled;
 }
 
-// The wizard: the top-level dialog of the process that has a current page.
-HWND WaitForSheet(DWORD processId) {
-    SheetSearch search = {processId, nullptr};
-    WaitUntil([&] {
-        EnumWindows(MatchSheet, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    }, kDeadline);
-    return search.found;
-}
-
-HWND CurrentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
-
-bool SheetButtonEnabled(HWND sheet, int id) {
-    HWND button = GetDlgItem(sheet, id);
-    return button && IsWindowVisible(button) && IsWindowEnabled(button);
-}
-
-const int kBack = 0x3023, kNext = 0x3024, kFinish = 0x3025;
+const WizardButtonId kBack = kWizardBack, kNext = kWizardNext, kFinish = kWizardFinish;
 }  // namespace
 
 TEST(FrameworkDialog, ExchangesEveryKindIntoTheControlsAndBackOnOk) {
@@ -119,7 +89,7 @@ TEST(FrameworkDialog, CancelEndsWithoutSavingAndAnEmptyRadioGroupSavesMinusOne) 
 
 TEST(FrameworkWizard, BackNextFinishRunThePagesHandlers) {
     Host host = StartHost("wizard", "ok");
-    HWND sheet = WaitForSheet(host.process.id);
+    HWND sheet = WaitForWizardSheet(host.process.id, kDeadline);
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return SheetButtonEnabled(sheet, kNext); }, kDeadline));
     EXPECT_FALSE(SheetButtonEnabled(sheet, kBack));
@@ -127,7 +97,7 @@ TEST(FrameworkWizard, BackNextFinishRunThePagesHandlers) {
     SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
     ASSERT_TRUE(WaitUntil([&] { return SheetButtonEnabled(sheet, kBack) && SheetButtonEnabled(sheet, kFinish); },
                           kDeadline));
-    HWND second = CurrentPage(sheet);
+    HWND second = CurrentWizardPage(sheet);
     EXPECT_EQ(ControlText(second, IDC_PAGE_TEXT), "beta");
     SetControlText(second, IDC_PAGE_TEXT, "kept across pages");
 
@@ -136,7 +106,7 @@ TEST(FrameworkWizard, BackNextFinishRunThePagesHandlers) {
                           kDeadline));
     SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
     ASSERT_TRUE(WaitUntil([&] { return SheetButtonEnabled(sheet, kFinish); }, kDeadline));
-    EXPECT_EQ(ControlText(CurrentPage(sheet), IDC_PAGE_TEXT), "kept across pages");
+    EXPECT_EQ(ControlText(CurrentWizardPage(sheet), IDC_PAGE_TEXT), "kept across pages");
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0);
 
     std::string report = FinishHost(host);
@@ -156,7 +126,7 @@ TEST(FrameworkWizard, FinishAnswerDecidesWhetherTheWizardEnds) {
     for (Case c : {Case{"keep-once", 2}, Case{"fail", 1}, Case{"ok", 1}}) {
         SCOPED_TRACE(c.mode);
         Host host = StartHost("wizard", c.mode);
-        HWND sheet = WaitForSheet(host.process.id);
+        HWND sheet = WaitForWizardSheet(host.process.id, kDeadline);
         ASSERT_NE(sheet, nullptr);
         SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
         ASSERT_TRUE(WaitUntil([&] { return SheetButtonEnabled(sheet, kFinish); }, kDeadline));
@@ -174,7 +144,7 @@ TEST(FrameworkWizard, FinishAnswerDecidesWhetherTheWizardEnds) {
 
 TEST(FrameworkWizard, CancelEndsTheWizardWithoutFinishing) {
     Host host = StartHost("wizard", "ok");
-    HWND sheet = WaitForSheet(host.process.id);
+    HWND sheet = WaitForWizardSheet(host.process.id, kDeadline);
     ASSERT_NE(sheet, nullptr);
     PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     std::string report = FinishHost(host);
@@ -186,7 +156,7 @@ TEST(FrameworkWizard, TheCloseBoxCancelsTheSheetThroughItsOwnProcedure) {
     // The sheet is subclassed by the framework; its own closing must still
     // run, which tells the pages the sheet was cancelled.
     Host host = StartHost("wizard", "ok");
-    HWND sheet = WaitForSheet(host.process.id);
+    HWND sheet = WaitForWizardSheet(host.process.id, kDeadline);
     ASSERT_NE(sheet, nullptr);
     PostMessageA(sheet, WM_SYSCOMMAND, SC_CLOSE, 0);
     std::string report = FinishHost(host);
@@ -196,7 +166,7 @@ TEST(FrameworkWizard, TheCloseBoxCancelsTheSheetThroughItsOwnProcedure) {
 
 TEST(FrameworkWizard, AMessageBoxDuringTheWizardIsModalOverIt) {
     Host host = StartHost("wizard", "messagebox");
-    HWND sheet = WaitForSheet(host.process.id);
+    HWND sheet = WaitForWizardSheet(host.process.id, kDeadline);
     ASSERT_NE(sheet, nullptr);
     SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_NEXT, 0);
     ASSERT_TRUE(WaitUntil([&] { return SheetButtonEnabled(sheet, kFinish); }, kDeadline));
