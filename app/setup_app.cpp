@@ -2,7 +2,9 @@
 
 #include "core/command_line.h"
 #include "core/constants.h"
+#include "core/exit_codes.h"
 #include "core/run_choice.h"
+#include "core/setup_lock.h"
 #include "res/resource.h"
 #include "ui/main_frame.h"
 #include "uninstall/cleanup_run.h"
@@ -10,17 +12,19 @@
 
 CSetupApp theApp;
 
-CSetupApp::CSetupApp() {}
+CSetupApp::CSetupApp() : m_exitCode(kExitDone) {}
 
 CSetupApp::~CSetupApp() {}
 
 BOOL CSetupApp::InitInstance() {
     m_installMode = true;
-    int pieceCount = SplitCommandLine(GetCommandLineA()).count;
+    const char* commandLine = GetCommandLineA();
+    int pieceCount = SplitCommandLine(commandLine).count;
 
     if (IsCleanupCommandLine(pieceCount)) {
         m_installMode = false;
-        RunCleanup();
+        JoinSetupLock();
+        m_exitCode = RunCleanup();
         return FALSE;
     }
 
@@ -29,19 +33,29 @@ BOOL CSetupApp::InitInstance() {
     if (!LoadPayload()) {
         m_installMode = false;
         AfxMessageBox(TEXT_DAMAGED_INSTALLER, MB_OK | MB_ICONERROR);
+        m_exitCode = kExitDamaged;
         return FALSE;
     }
-    if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) m_installMode = false;
-
-    if (m_installMode) return StartInstallRun();
-
-    RunUninstall();
-    return FALSE;
+    // After the payload: a damaged copy writes nothing and may say so
+    // whatever else runs.
+    if (!TakeSetupLock()) {
+        m_installMode = false;
+        AfxMessageBox(TEXT_ALREADY_RUNNING, MB_OK);
+        m_exitCode = kExitRefused;
+        return FALSE;
+    }
+    if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) {
+        m_installMode = false;
+        m_exitCode = RunUninstall(false);
+        return FALSE;
+    }
+    return StartInstallRun();
 }
 
 int CSetupApp::ExitInstance() {
     m_payload.ReleaseElements();
-    return CWinApp::ExitInstance();
+    int loopCode = CWinApp::ExitInstance();
+    return m_exitCode != kExitDone ? m_exitCode : loopCode;
 }
 
 BOOL CSetupApp::StartInstallRun() {

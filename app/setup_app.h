@@ -13,7 +13,8 @@ public:
     // Chooses and performs the run. TRUE only for the install run, whose
     // wizard then lives in the message loop; the other runs finish in here.
     BOOL InitInstance() override;
-    // Releases every payload element's bytes, in element order.
+    // Releases every payload element's bytes, in element order; the result
+    // is the run's exit code.
     int ExitInstance() override;
 
     // Reads this executable and appends its elements to m_payload; false
@@ -22,6 +23,8 @@ public:
 
 private:
     BOOL StartInstallRun();
+
+    int m_exitCode;  // the process's exit code, one of core/exit_codes.h
 };
 
 extern CSetupApp theApp;

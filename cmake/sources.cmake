@@ -8,6 +8,8 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/run_choice.cpp
   ${CMAKE_SOURCE_DIR}/core/payload_segment.cpp
   ${CMAKE_SOURCE_DIR}/core/install_record.cpp
+  ${CMAKE_SOURCE_DIR}/core/install_record_rule.cpp
+  ${CMAKE_SOURCE_DIR}/core/folder_rule.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/payload/stub_headers.cpp
@@ -44,6 +46,11 @@ set(FRAMEWORK_SOURCES
 # The shared core's Windows side.
 set(CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/reg_key_holder.cpp
+  ${CMAKE_SOURCE_DIR}/core/protected_folders.cpp
+  ${CMAKE_SOURCE_DIR}/core/system_error_text.cpp
+  ${CMAKE_SOURCE_DIR}/core/canonical_path.cpp
+  ${CMAKE_SOURCE_DIR}/core/install_record_store.cpp
+  ${CMAKE_SOURCE_DIR}/core/setup_lock.cpp
 )
 
 # The payload container: reading the program's own file into elements.
@@ -58,15 +65,21 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/install_engine.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_probe.cpp
+  ${CMAKE_SOURCE_DIR}/install/ad_runtime_files.cpp
+  ${CMAKE_SOURCE_DIR}/install/folder_check.cpp
+  ${CMAKE_SOURCE_DIR}/install/write_failure.cpp
   ${CMAKE_SOURCE_DIR}/install/file_version.cpp
   ${CMAKE_SOURCE_DIR}/install/running_platform_kind.cpp
   ${CMAKE_SOURCE_DIR}/install/shortcut.cpp
+  ${CMAKE_SOURCE_DIR}/install/product_start.cpp
+  ${CMAKE_SOURCE_DIR}/install/finish_steps.cpp
 )
 set(UNINSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/owner_window.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/self_removal.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/removal_steps.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/cleanup_run.cpp
 )
 set(UI_SOURCES

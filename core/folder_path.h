@@ -7,3 +7,8 @@
 
 // An empty folder becomes a lone backslash (the root of the current drive).
 CString WithTrailingBackslash(const CString& folder);
+
+// The installation folder proposed for a folder picked with Browse: the
+// product's own folder inside it ("Downloads" -> "Downloads\TarnixFTP"),
+// unless the picked folder's last name already is that one.
+CString ProposedInstallFolder(const CString& picked);

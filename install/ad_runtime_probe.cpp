@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "framework/afx.h"
 #include "framework/system_library.h"
+#include "install/ad_runtime_files.h"
 #include "install/ad_runtime_state.h"
 #include "install/file_version.h"
 
@@ -50,6 +51,9 @@ uint64_t PayloadCopyVersion(const FileVersionReader& versions, const PayloadSegm
 int ProbeAdRuntime(const PayloadArray& payload) {
     char systemFolder[MAX_PATH];
     if (!AfxGetSystemFolder(systemFolder)) return kAdRuntimeAbsent;
+    // A replacement that a stopped run left is finished first, so that the
+    // probe sees the runtime of one version.
+    FinishInterruptedRuntimeReplacement(systemFolder);
     const CString installed = CString(systemFolder) + AD_RUNTIME_LIBRARY;
     if (!HasRuntimeExports(installed)) return kAdRuntimeAbsent;
     if (!payload.Has(kElementAdImage)) return kAdRuntimeNotCarried;

@@ -4,11 +4,14 @@
 
 #include "core/constants.h"
 #include "core/folder_path.h"
+#include "core/install_record_store.h"
 #include "core/reg_key_holder.h"
 #include "framework/afx.h"
 #include "install/ad_runtime_block.h"
+#include "install/folder_check.h"
 #include "install/folder_levels.h"
 #include "install/platform_kind.h"
+#include "install/write_failure.h"
 
 namespace {
 struct ProductFile {
@@ -22,6 +25,7 @@ const ProductFile kProductFiles[] = {
 };
 
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+const char kProductKeyName[] = "HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH;
 
 CString SystemFolder() {
     char folder[MAX_PATH];
@@ -29,69 +33,98 @@ CString SystemFolder() {
     return WithTrailingBackslash(folder);
 }
 
+bool IsFolder(const char* path) {
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // Every missing level, not just the last: a new nested folder must not end
-// in a failure that blames a running copy of the product.
-void CreateFolderTree(const CString& folder) {
+// in a failure that blames a running copy of the product. False (with the
+// level that could not be made) when the folder does not exist afterwards.
+bool CreateFolderTree(const CString& folder, WriteFailure* failure) {
     SECURITY_ATTRIBUTES security = {};
     ForEachFolderLevel(folder, folder.GetLength(), [&](size_t length) {
         CString level(folder, static_cast<int>(length));
-        CreateDirectoryA(level, &security);
+        if (CreateDirectoryA(level, &security) || IsFolder(level)) return;
+        DWORD error = GetLastError();
+        failure->Note(level, error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
     });
+    return !failure->Happened();
 }
 
 // A failed open and a failed write (a full disk) both count as a failed file.
-bool WriteProductFile(const CString& path, const PayloadSegment& element) {
+void WriteProductFile(const CString& path, const PayloadSegment& element, WriteFailure* failure) {
     CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return false;
-    BOOL written = file.Write(element.data, element.size);
-    file.Close();
-    return written != FALSE;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite) || !file.Write(element.data, element.size))
+        failure->Note(path, GetLastError());
 }
 
-bool WriteProductFiles(const CString& folder, const PayloadArray& payload) {
-    bool allWritten = true;
-    for (const ProductFile& file : kProductFiles) {
-        if (!WriteProductFile(folder + file.name, payload[file.element])) allWritten = false;
-    }
-    return allWritten;
+void WriteStringValue(HKEY key, const char* name, const CString& text, int platformKind, WriteFailure* failure) {
+    LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<const char*>(text)),
+                                 StringValueByteCount(text.GetLength(), platformKind));
+    if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" + name, result);
 }
 
-void WriteStringValue(HKEY key, const char* name, const CString& text, int platformKind) {
-    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<const char*>(text)),
-                   StringValueByteCount(text.GetLength(), platformKind));
-}
-
-bool WriteProductKey(const CString& folder) {
+void WriteProductKey(const CString& folder, WriteFailure* failure) {
     RegKeyHolder key;
-    if (key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
+    LONG result = key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS);
+    if (result != ERROR_SUCCESS) return failure->Note(kProductKeyName, result);
     int platformKind = GetPlatformKind();
-    WriteStringValue(key.Key(), VALUE_DISPLAY_NAME, DISPLAY_NAME, platformKind);
-    WriteStringValue(key.Key(), VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, platformKind);
-    RegSetValueExA(key.Key(), VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
-    return true;
+    WriteStringValue(key.Key(), VALUE_DISPLAY_NAME, DISPLAY_NAME, platformKind, failure);
+    WriteStringValue(key.Key(), VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, platformKind, failure);
+    result = RegSetValueExA(key.Key(), VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
+    if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" VALUE_VERSIONS, result);
 }
 
-bool Fail() {
-    AfxMessageBox(TEXT_INSTALL_FAILED, MB_OK, 0);
-    return false;
+// The record before the first file: a run stopped at any later moment
+// leaves a record that names the folder holding the new files.
+bool WriteFolderRecord(const CString& folder, WriteFailure* failure) {
+    LONG result = StoreInstallRecord(folder, "", "");
+    if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" VALUE_INSTALL_RECORD, result);
+    return result == ERROR_SUCCESS;
+}
+
+InstallOutcome Failed(const WriteFailure& failure, CString* message) {
+    *message = failure.Message();
+    return InstallOutcome::Failed;
 }
 }  // namespace
 
-bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
+InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payload, CString* message) {
     CString systemFolder = SystemFolder();
     SetCurrentDirectoryA(systemFolder);
 
     // A payload without all five product files installs nothing: the
     // engine would otherwise read elements that are not there.
-    if (payload.GetSize() < kProductElementCount) return Fail();
+    if (payload.GetSize() < kProductElementCount) return Failed(WriteFailure(), message);
 
-    if (choices.adChoice == 0 && !RunAdRuntimeBlock(systemFolder, choices.adRuntimeState, payload)) return false;
+    // Checked here too, whoever the caller: nothing is written for a
+    // folder the rules refuse.
+    FolderRuleResult check = CheckInstallFolder(choices.installFolder);
+    if (check.verdict != FolderVerdict::Accepted) {
+        *message = FolderRefusalText(check, choices.installFolder);
+        return InstallOutcome::Refused;
+    }
+    choices.installFolder = check.folder;
+    const CString folder = check.folder;
 
-    choices.installFolder = WithTrailingBackslash(choices.installFolder);
-    const CString folder = choices.installFolder;
-    CreateFolderTree(folder);
+    WriteFailure failure;
+    if (choices.adChoice == 0) {
+        AdBlockOutcome runtime = RunAdRuntimeBlock(systemFolder, choices.adRuntimeState, payload, &failure);
+        if (runtime == AdBlockOutcome::Declined) return InstallOutcome::Declined;
+        if (runtime == AdBlockOutcome::Failed) return Failed(failure, message);
+    }
 
-    bool success = WriteProductFiles(folder, payload);
-    if (!WriteProductKey(folder)) success = false;
-    return success ? true : Fail();
+    if (!CreateFolderTree(folder, &failure) || !WriteFolderRecord(folder, &failure)) return Failed(failure, message);
+    for (const ProductFile& file : kProductFiles)
+        WriteProductFile(folder + file.name, payload[file.element], &failure);
+    WriteProductKey(folder, &failure);
+    return failure.Happened() ? Failed(failure, message) : InstallOutcome::Installed;
+}
+
+bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
+    CString message;
+    InstallOutcome outcome = RunInstallation(choices, payload, &message);
+    if (outcome == InstallOutcome::Refused || outcome == InstallOutcome::Failed) AfxMessageBox(message, MB_OK, 0);
+    return outcome == InstallOutcome::Installed;
 }

@@ -4,30 +4,14 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include "install/com_reference.h"
+
 namespace {
 // The shell's public identifiers, spelled out here so that the stub needs no
 // GUID library.
 const CLSID kShellLinkClass = {0x00021401, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID kShellLinkInterface = {0x000214EE, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID kPersistFileInterface = {0x0000010B, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-
-// Releases the interface it holds on every path out of CreateShortcut.
-template <typename Interface>
-class ComReference {
-public:
-    ComReference() : m_interface(nullptr) {}
-    ~ComReference() {
-        if (m_interface) m_interface->Release();
-    }
-    Interface* operator->() const { return m_interface; }
-    void** Receive() { return reinterpret_cast<void**>(&m_interface); }
-
-private:
-    ComReference(const ComReference&) = delete;
-    ComReference& operator=(const ComReference&) = delete;
-
-    Interface* m_interface;
-};
 }  // namespace
 
 HRESULT CreateShortcut(const char* targetPath, const char* linkPath, const char* description,
@@ -49,9 +33,10 @@ HRESULT CreateShortcut(const char* targetPath, const char* linkPath, const char*
     result = link->QueryInterface(kPersistFileInterface, file.Receive());
     if (FAILED(result)) return result;
 
-    // A target the link object rejects is not a reason to stop: the link is
-    // saved with whatever the object holds.
-    link->SetPath(targetPath);
+    // A target the link object rejects would leave a link to whatever the
+    // object then holds: no link is made.
+    result = link->SetPath(targetPath);
+    if (FAILED(result)) return result;
     link->SetDescription(description);
     result = link->SetWorkingDirectory(workingDirectory);
     if (FAILED(result)) return result;

@@ -3,10 +3,13 @@
 // installer left in its registry key. Each start also appends one line to
 // "TarnixFTP-starts.txt" in the temporary folder, for the tests:
 //
-//   started in <current folder>; AutoUpdate <type> <bytes in hex>; Install <byte count>
+//   started in <current folder>; AutoUpdate <type> <bytes in hex>; Install <byte count>; by <parent program>
 //
+// The parent program shows who started it: the installer itself, or the
+// desktop shell that an elevated installer hands the start to.
 // with "missing" in place of a value's type and bytes when it is not there.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <stdio.h>
 
@@ -49,6 +52,27 @@ void DescribeValue(const char* name, char* text) {
     RegCloseKey(key);
 }
 
+// The file name of the program that started this one, or "unknown".
+void ParentProgram(char* name) {
+    lstrcpyA(name, "unknown");
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    DWORD parent = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == GetCurrentProcessId()) parent = entry.th32ParentProcessID;
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32First(snapshot, &entry); more && parent; more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ProcessID != parent) continue;
+        const char* base = entry.szExeFile;
+        for (const char* c = entry.szExeFile; *c; ++c)
+            if (*c == '\\') base = c + 1;
+        lstrcpynA(name, base, MAX_PATH);
+    }
+    CloseHandle(snapshot);
+}
+
 void RecordStart() {
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
@@ -60,8 +84,11 @@ void RecordStart() {
         if (RegQueryValueExA(key, "Install", nullptr, nullptr, nullptr, &recordSize) != ERROR_SUCCESS) recordSize = 0;
         RegCloseKey(key);
     }
-    char line[MAX_PATH + 128];
-    int length = wsprintfA(line, "started in %s; AutoUpdate %s; Install %lu\r\n", folder, autoUpdate, recordSize);
+    char parent[MAX_PATH];
+    ParentProgram(parent);
+    char line[2 * MAX_PATH + 128];
+    int length = wsprintfA(line, "started in %s; AutoUpdate %s; Install %lu; by %s\r\n", folder, autoUpdate,
+                           recordSize, parent);
 
     char log[MAX_PATH + 32];
     DWORD folderLength = GetTempPathA(MAX_PATH, log);

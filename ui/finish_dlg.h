@@ -17,11 +17,11 @@ public:
     // The four boxes, in the order 1005, 1018, 1004, 1021.
     void DoDataExchange(CDataExchange* exchange) override;
     // OK: makes the chosen shortcuts, writes the record and "AutoUpdate",
-    // then starts the product when asked, and ends the dialog.
+    // then starts the product when asked, and ends the dialog. Esc and the
+    // close box change nothing: the engine wrote the record of the folder
+    // alone before the first file, so this installation's uninstaller
+    // finds its folder either way.
     void OnOK() override;
-    // Esc or the close box: writes the record of the folder alone, so that
-    // the uninstaller of this installation finds this folder; nothing else.
-    void OnCancel() override;
 
     CString m_installFolder;
     int m_desktopShortcut;

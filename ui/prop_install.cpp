@@ -4,9 +4,12 @@
 #include <shlobj.h>
 
 #include "core/constants.h"
+#include "core/folder_path.h"
 #include "core/setup_state.h"
+#include "framework/afx_functions.h"
 #include "install/ad_choice_rule.h"
 #include "install/ad_runtime_probe.h"
+#include "install/folder_check.h"
 #include "install/install_engine.h"
 #include "res/resource.h"
 #include "ui/finish_dlg.h"
@@ -54,6 +57,8 @@ BOOL CPropInstall::OnSetActive() {
 
 BOOL CPropInstall::OnWizardFinish() {
     UpdateData(TRUE);
+    // FALSE keeps the wizard on this page, with nothing written.
+    if (!ConfirmInstallFolder()) return FALSE;
     if (!InstallFiles()) return -1;
     CFinishDlg finish;
     finish.SetInstallFolder(m_strInstallFolder);
@@ -87,8 +92,22 @@ void CPropInstall::OnBrowse() {
     // The list comes from the shell's allocator, COM's task allocator.
     CoTaskMemFree(list);
     if (!found) return;
-    m_strInstallFolder = path;
+    m_strInstallFolder = ProposedInstallFolder(path);
     UpdateData(FALSE);
+}
+
+bool CPropInstall::ConfirmInstallFolder() {
+    FolderRuleResult check = CheckInstallFolder(m_strInstallFolder);
+    if (check.verdict != FolderVerdict::Accepted) {
+        AfxMessageBox(FolderRefusalText(check, m_strInstallFolder), MB_OK);
+        m_ctlInstallFolder.SetFocus();
+        return false;
+    }
+    if (FolderHoldsOtherFiles(check.folder) &&
+        AfxMessageBox(OtherFilesQuestion(check.folder), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    m_strInstallFolder = check.folder;
+    return true;
 }
 
 void CPropInstall::OnChangeInstallFolder() {

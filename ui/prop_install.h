@@ -41,6 +41,9 @@ private:
     // Controls into members, then Back and Finish enabled again.
     void UpdateControls();
     void PostWizardButtons();
+    // The folder rules and, for a folder that holds someone else's files,
+    // the user's consent; false (after saying why) keeps the page open.
+    bool ConfirmInstallFolder();
     bool InstallFiles();
 
     // Set while members go into the controls: the folder field's change

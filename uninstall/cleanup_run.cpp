@@ -1,72 +1,86 @@
 #include "uninstall/cleanup_run.h"
 
 #include <stdlib.h>
-#include <string.h>
 #include <windows.h>
 
+#include "core/canonical_path.h"
 #include "core/constants.h"
+#include "core/exit_codes.h"
+#include "core/system_error_text.h"
 #include "framework/afx.h"
 #include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
 
 namespace {
-// A path in the one form that names a file the same way however it was
-// typed: full, then in its short (8.3) form where the file system has one.
-// GetShortPathNameA exists on every target system; GetLongPathNameA is
-// missing on Windows 95 and NT 4. False when the path does not fit.
-bool CanonicalPath(const char* path, char (&canonical)[MAX_PATH]) {
-    char full[MAX_PATH];
-    DWORD fullLength = GetFullPathNameA(path, MAX_PATH, full, nullptr);
-    if (fullLength == 0 || fullLength >= MAX_PATH) return false;
-    DWORD shortLength = GetShortPathNameA(full, canonical, MAX_PATH);
-    if (shortLength == 0 || shortLength >= MAX_PATH) memcpy(canonical, full, fullLength + 1);
-    return true;
+const DWORD kUninstallerEndMilliseconds = 20000;
+
+// Waits for the uninstaller given on the command line to end. False when
+// the argument is no handle at all (a failed wait: the run was not started
+// by an uninstaller) or the process did not end in time. Pseudo handles
+// (negative values, this very process among them) are never accepted.
+bool UninstallerHasEnded(const char* handleArgument) {
+    int value = atoi(handleArgument);
+    if (value <= 0) return false;
+    HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
+    DWORD waited = WaitForSingleObject(uninstaller, kUninstallerEndMilliseconds);
+    if (waited == WAIT_FAILED) return false;
+    CloseHandle(uninstaller);
+    return waited == WAIT_OBJECT_0;
 }
 
-// True when both name the same file; letter case does not count.
-bool SameFile(const char* first, const char* second) {
-    char canonicalFirst[MAX_PATH], canonicalSecond[MAX_PATH];
-    return CanonicalPath(first, canonicalFirst) && CanonicalPath(second, canonicalSecond) &&
-           lstrcmpiA(canonicalFirst, canonicalSecond) == 0;
+// The record, when the product key holds a sound one.
+bool ReadRecord(InstallRecordParts* record) {
+    RegKeyHolder key;
+    return key.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS &&
+           FetchInstallRecord(key, record);
 }
 
-// The file named on the command line goes only when it is the uninstaller
-// of the recorded installation: any other command line that happens to
-// select this run must not delete an arbitrary file.
-void RemoveRecordedInstallation(const InstallRecordParts& record, const char* uninstallerPath) {
-    if (uninstallerPath && SameFile(uninstallerPath, RecordedUninstallerPath(record.installFolder)))
-        DeleteFileA(uninstallerPath);
+LONG DeleteProductKey() {
+    RegKeyHolder maker;
+    LONG result = maker.Open(HKEY_CURRENT_USER, MAKER_KEY_PATH, KEY_ALL_ACCESS);
+    return result == ERROR_SUCCESS ? maker.DeleteKeyTree(PRODUCT_KEY_NAME) : result;
+}
 
-    // Leave the folder (the uninstaller was started from inside it) so it can go.
-    char windowsFolder[MAX_PATH];
-    DWORD length = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
-    if (length != 0 && length < MAX_PATH) SetCurrentDirectoryA(windowsFolder);
-    RemoveDirectoryA(FolderToRemove(record.installFolder));
+// What could not be removed, with the system's reason.
+void ShowRemains(CWnd& owner, const CString& what, DWORD error) {
+    CString text = CString(TEXT_NOT_ALL_REMOVED) + what + "\n" + SystemErrorText(error) + TEXT_RUN_AGAIN;
+    owner.MessageBox(text, AfxGetApp()->m_pszAppName, MB_OK | MB_ICONERROR);
 }
 }  // namespace
 
-void RunCleanup() {
-    // The uninstaller passes its process handle and its own path.
-    HANDLE uninstaller = __argc >= 3 ? reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(atoi(__argv[1]))) : nullptr;
-    const char* uninstallerPath = __argc >= 3 ? __argv[2] : nullptr;
+int RunCleanup() {
+    if (__argc < 3 || !UninstallerHasEnded(__argv[1])) return kExitRefused;
+    const char* uninstallerPath = __argv[2];
+    InstallRecordParts record;
+    if (!ReadRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)))
+        return kExitRefused;
 
+    // The unattended uninstaller passes "/S" on: then nothing is shown.
+    const bool quiet = __argc >= 4 && lstrcmpiA(__argv[3], UNATTENDED_FLAG) == 0;
     CWnd owner;
-    owner.Attach(CreateOwnerWindow());
+    if (!quiet) owner.Attach(CreateOwnerWindow());
+    int exitCode = kExitFailed;
+    if (!DeleteFileA(uninstallerPath) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        // The product key and its record stay, so that the uninstaller,
+        // run again, can finish.
+        if (!quiet) ShowRemains(owner, uninstallerPath, GetLastError());
+    } else {
+        // Leave the folder (the uninstaller was started from inside it) so
+        // that it can go; it stays when it holds the user's own files.
+        char windowsFolder[MAX_PATH];
+        DWORD length = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
+        if (length != 0 && length < MAX_PATH) SetCurrentDirectoryA(windowsFolder);
+        RemoveDirectoryA(FolderToRemove(record.installFolder));
 
-    WaitForSingleObject(uninstaller, 20000);
-    CloseHandle(uninstaller);
-
-    RegKeyHolder key;
-    if (key.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS) {
-        InstallRecordParts record;
-        if (FetchInstallRecord(key, &record)) RemoveRecordedInstallation(record, uninstallerPath);
-        key.Close();
-        key.Open(HKEY_CURRENT_USER, MAKER_KEY_PATH, KEY_ALL_ACCESS);
-        key.DeleteKeyTree(PRODUCT_KEY_NAME);
-        key.Close();
+        LONG deleted = DeleteProductKey();
+        if (deleted != ERROR_SUCCESS) {
+            if (!quiet) ShowRemains(owner, "HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH, deleted);
+        } else {
+            if (!quiet) owner.MessageBox(TEXT_UNINSTALL_DONE, CAPTION_UNINSTALL_DONE, MB_OK);
+            exitCode = kExitDone;
+        }
     }
-
-    owner.MessageBox(TEXT_UNINSTALL_DONE, CAPTION_UNINSTALL_DONE, MB_OK);
-    DestroyOwnerWindow(owner);
+    if (!quiet) DestroyOwnerWindow(owner);
+    return exitCode;
 }

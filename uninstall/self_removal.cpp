@@ -1,39 +1,165 @@
 #include "uninstall/self_removal.h"
 
-#include <windows.h>
-
+#include "framework/system_library.h"
 #include "uninstall/removal_plan.h"
 
-void StartSelfRemoval() {
-    char uninstallerPath[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, uninstallerPath, MAX_PATH);
+namespace {
+const DWORD kHandOverMilliseconds = 3000;
 
-    char copyPath[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, copyPath);
-    GetTempFileNameA(copyPath, "Del", 0, copyPath);
-    CopyFileA(uninstallerPath, copyPath, FALSE);
+// 64 bits the next program cannot guess: the system's random generator
+// where it has one (RtlGenRandom, exported by advapi32 as SystemFunction036
+// since Windows XP), mixed with clocks and identifiers.
+void RandomBits(DWORD bits[2]) {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    bits[0] = counter.LowPart ^ (GetTickCount() << 16) ^ GetCurrentProcessId();
+    bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
+    typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
+    auto generate = AfxGetProcAddress<GenerateFunction>(GetModuleHandleA("advapi32.dll"), "SystemFunction036");
+    DWORD random[2] = {0, 0};
+    if (generate && generate(random, sizeof(random))) {
+        bits[0] ^= random[0];
+        bits[1] ^= random[1];
+    }
+}
 
-    // Nobody reads the copy through this handle: closing it is what lets the
-    // system delete the copy once the copy's own process is gone too.
-    HANDLE deleteOnClose =
-        CreateFileA(copyPath, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+// "Del" and 16 hexadecimal digits, in the temporary folder: the copy is
+// written as ".new" and started as ".tmp".
+bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
+    DWORD length = GetTempPathA(MAX_PATH, written);
+    if (length == 0 || length + 24 >= MAX_PATH) return false;
+    DWORD bits[2];
+    RandomBits(bits);
+    lstrcpyA(started, written);
+    wsprintfA(written + length, "Del%08lX%08lX.new", bits[0], bits[1]);
+    wsprintfA(started + length, "Del%08lX%08lX.tmp", bits[0], bits[1]);
+    return true;
+}
+
+// Renames the file behind held (which has delete access) to path, through
+// the handle itself: no other program can step in between, since nobody
+// else may open, write or rename it meanwhile. Windows Vista and later;
+// false (with ERROR_CALL_NOT_IMPLEMENTED) on older systems, which have no
+// elevated processes to protect.
+bool RenameHeldFile(HANDLE held, const char* path) {
+    typedef BOOL(WINAPI * SetInformationFunction)(HANDLE, int, void*, DWORD);
+    const int kFileRenameInfo = 3;
+    auto setInformation =
+        AfxGetProcAddress<SetInformationFunction>(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle");
+    if (!setInformation) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    // FILE_RENAME_INFO: replace flag, root directory, the name's byte count, the name.
+    struct {
+        BOOLEAN replaceIfExists;
+        HANDLE rootDirectory;
+        DWORD nameBytes;
+        WCHAR name[MAX_PATH];
+    } rename = {};
+    int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, rename.name, MAX_PATH);
+    if (characters == 0) return false;
+    rename.nameBytes = (characters - 1) * sizeof(WCHAR);
+    return setInformation(held, kFileRenameInfo, &rename, sizeof(rename)) != FALSE;
+}
+
+bool WriteAll(HANDLE file, const PayloadSegment& image) {
+    DWORD written = 0;
+    return WriteFile(file, image.data, image.size, &written, nullptr) && written == image.size &&
+           FlushFileBuffers(file);
+}
+
+// Every byte through the held handle, against the image.
+bool HoldsExactly(HANDLE file, const PayloadSegment& image) {
+    BYTE chunk[2048];
+    uint32_t at = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, chunk, sizeof(chunk), &got, nullptr)) return false;
+        if (got == 0) return at == image.size;
+        if (got > image.size - at) return false;
+        for (DWORD i = 0; i < got; ++i)
+            if (chunk[i] != image.data[at + i]) return false;
+        at += got;
+    }
+}
+}  // namespace
+
+SelfRemovalCopy::SelfRemovalCopy() : m_held(INVALID_HANDLE_VALUE) {}
+
+SelfRemovalCopy::~SelfRemovalCopy() {
+    if (m_held != INVALID_HANDLE_VALUE) CloseHandle(m_held);
+}
+
+bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, DWORD* error) {
+    char written[MAX_PATH] = {}, started[MAX_PATH] = {};
+    HANDLE writing = INVALID_HANDLE_VALUE;
+    // A name someone else took first is never used: CREATE_NEW.
+    for (int attempt = 0; attempt < 8 && writing == INVALID_HANDLE_VALUE; ++attempt) {
+        if (!UnpredictableNames(written, started)) break;
+        writing = CreateFileA(written, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    *failedPath = written;
+    if (writing == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return false;
+    }
+    bool whole = WriteAll(writing, image);
+    *error = GetLastError();
+    CloseHandle(writing);
+
+    // Reading only, sharing only reading: from here on nobody can write,
+    // rename or delete the copy; the system deletes it when the last
+    // handle is closed and the copy's process has ended.
+    if (whole)
+        m_held = CreateFileA(written, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (m_held == INVALID_HANDLE_VALUE) {
+        if (whole) *error = GetLastError();
+        DeleteFileA(written);
+        return false;
+    }
+    // Whatever another program did between the write and the open shows
+    // here; the name the copy starts under exists only while it is held.
+    bool renamed = RenameHeldFile(m_held, started);
+    if (!renamed) *error = GetLastError();
+    if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
+        renamed = true;
+        lstrcpyA(started, written);
+    }
+    if (!renamed || !HoldsExactly(m_held, image)) {
+        if (renamed) *error = ERROR_FILE_INVALID;
+        CloseHandle(m_held);
+        m_held = INVALID_HANDLE_VALUE;
+        return false;
+    }
+    m_path = started;
+    return true;
+}
+
+bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArguments, DWORD* error) {
     HANDLE self = OpenProcess(SYNCHRONIZE, TRUE, GetCurrentProcessId());
-
-    CString commandLine = CleanupCommandLine(copyPath, static_cast<long>(reinterpret_cast<LONG_PTR>(self)),
-                                             uninstallerPath);
+    if (!self) {
+        *error = GetLastError();
+        return false;
+    }
+    CString commandLine =
+        CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath);
+    if (*extraArguments) commandLine += CString(" ") + extraArguments;
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
     char* mutableLine = commandLine.GetBuffer(commandLine.GetLength());
-    if (mutableLine && CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                                      &started)) {
+    BOOL ok = mutableLine && CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                            &startup, &started);
+    *error = ok ? ERROR_SUCCESS : GetLastError();
+    if (ok) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
+        // The copy waits on our handle; the pause gives it time to start
+        // before the handle that keeps its file is let go.
+        Sleep(kHandOverMilliseconds);
     }
-
-    // The copy waits on our handle; this pause gives it time to start
-    // before the delete-on-close handle goes.
-    Sleep(3000);
-    if (deleteOnClose != INVALID_HANDLE_VALUE) CloseHandle(deleteOnClose);
-    if (self) CloseHandle(self);
+    CloseHandle(self);
+    return ok != FALSE;
 }

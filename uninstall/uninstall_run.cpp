@@ -2,84 +2,124 @@
 
 #include <windows.h>
 
+#include "core/canonical_path.h"
 #include "core/constants.h"
+#include "core/exit_codes.h"
+#include "core/setup_state.h"
+#include "core/system_error_text.h"
 #include "framework/afx.h"
 #include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
+#include "uninstall/removal_steps.h"
 #include "uninstall/self_removal.h"
 
 namespace {
-void DeleteCacheFiles(const RemovalPlan& plan) {
-    // Entering the folder is how the run learns that it exists; the
-    // current directory is put back at once.
-    char previous[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    if (!SetCurrentDirectoryA(plan.cacheFolder)) return;
-    SetCurrentDirectoryA(previous);
-
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(plan.cachePattern, &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileA(plan.cacheFolder + "\\" + found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+// The run's messages, owned by its hidden window, captioned with the
+// application's name unless a caption is given.
+// Quiet (the unattended run), it shows nothing at all.
+class UninstallMessages {
+public:
+    explicit UninstallMessages(bool quiet) : m_quiet(quiet) {
+        if (!quiet) m_owner.Attach(CreateOwnerWindow());
     }
-    RemoveDirectoryA(plan.cacheFolder);
+    ~UninstallMessages() {
+        if (!m_quiet) DestroyOwnerWindow(m_owner);
+    }
+
+    bool Quiet() const { return m_quiet; }
+    // The answer; IDCANCEL when quiet.
+    int Show(const char* text, UINT type, const char* caption = nullptr) {
+        if (m_quiet) return IDCANCEL;
+        return m_owner.MessageBox(text, caption ? caption : AfxGetApp()->m_pszAppName, type);
+    }
+
+private:
+    bool m_quiet;
+    CWnd m_owner;
+};
+
+// This uninstaller's own folder, with its trailing backslash.
+CString OwnFolder(const char* ownPath) {
+    int end = lstrlenA(ownPath);
+    while (end > 0 && ownPath[end - 1] != '\\') --end;
+    return CString(ownPath, end);
 }
 
-void DeleteShortcuts(const RemovalPlan& plan) {
-    if (!plan.desktopShortcut.IsEmpty()) DeleteFileA(plan.desktopShortcut);
-    if (!plan.groupFolder.IsEmpty()) {
-        for (const CString& shortcut : plan.groupShortcuts) DeleteFileA(shortcut);
-        RemoveDirectoryA(plan.groupFolder);
+CString PathAndReason(const CString& path, DWORD error) { return path + "\n" + SystemErrorText(error); }
+
+// Asks until no product file is in use any more; false when the user
+// cancels, and at once when nobody can be asked.
+bool WaitForFilesInUse(const RemovalPlan& plan, UninstallMessages& messages) {
+    for (;;) {
+        CString inUse = FirstProductFileInUse(plan);
+        if (inUse.IsEmpty()) return true;
+        CString text = CString(TEXT_FILE_IN_USE_1) + inUse + TEXT_FILE_IN_USE_2;
+        if (messages.Show(text, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return false;
     }
 }
 
-void DeleteMachineUninstallEntry() {
-    RegKeyHolder uninstallKey;
-    if (uninstallKey.Open(HKEY_LOCAL_MACHINE, UNINSTALL_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS)
-        uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
-}
-
-// The runtime's setup program lives in the System folder; it is started by
-// its full path there, so that a program of the same name in the current
-// directory (the uninstaller runs from the installation folder) never runs.
-void StartAdRuntimeRemoval() {
-    char setup[MAX_PATH];
-    if (!AfxGetSystemFolder(setup) || lstrlenA(setup) + lstrlenA(AD_RUNTIME_SETUP) >= MAX_PATH) return;
-    lstrcatA(setup, AD_RUNTIME_SETUP);
-    ShellExecuteA(nullptr, nullptr, setup, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
-}
-
-void RemoveInstallation(const InstallRecordParts& record) {
+// Everything after the checks: the copy is made first, so that a copy
+// that cannot be made leaves the installation whole.
+int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, UninstallMessages& messages) {
     RemovalPlan plan = PlanRemoval(record);
+    if (!WaitForFilesInUse(plan, messages)) return kExitRefused;
+
+    SelfRemovalCopy copy;
+    CString copyPath;
+    DWORD error = ERROR_SUCCESS;
+    if (!copy.Prepare(SetupState().m_payload[kElementStub], &copyPath, &error)) {
+        messages.Show(CString(TEXT_NO_SELF_REMOVAL) + PathAndReason(copyPath, error), MB_OK | MB_ICONERROR);
+        return kExitFailed;
+    }
+
     StartAdRuntimeRemoval();
-    for (int i = 0; i < plan.fileCount; ++i) DeleteFileA(plan.files[i]);
-    DeleteCacheFiles(plan);
-    DeleteShortcuts(plan);
-    DeleteMachineUninstallEntry();
-    StartSelfRemoval();
+    Remains remains;
+    RemoveProductFiles(plan, &remains);
+    // The entry, the product key, its record and this uninstaller stay
+    // while anything else does: running Uninstall.exe again finishes.
+    if (!remains.Any()) RemoveUninstallEntries(&remains);
+    if (remains.Any()) {
+        messages.Show(CString(TEXT_NOT_ALL_REMOVED) + PathAndReason(remains.what, remains.error) + TEXT_RUN_AGAIN,
+                      MB_OK | MB_ICONERROR);
+        return kExitFailed;
+    }
+    // The copy is as quiet as this run.
+    if (!copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : "", &error)) {
+        messages.Show(CString(TEXT_NO_SELF_REMOVAL) + SystemErrorText(error) + TEXT_RUN_AGAIN, MB_OK | MB_ICONERROR);
+        return kExitFailed;
+    }
+    return kExitDone;
 }
 }  // namespace
 
-void RunUninstall() {
-    CWnd owner;
-    owner.Attach(CreateOwnerWindow());
+int RunUninstall(bool quiet) {
+    UninstallMessages messages(quiet);
+    if (!quiet &&
+        messages.Show(TEXT_CONFIRM_UNINSTALL, MB_YESNO | MB_ICONQUESTION, CAPTION_CONFIRM_UNINSTALL) != IDYES)
+        return kExitRefused;
 
-    if (owner.MessageBox(TEXT_CONFIRM_UNINSTALL, CAPTION_CONFIRM_UNINSTALL, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        // The product key stays open to the end and stays in place: the
-        // cleanup copy reads the record from it, then deletes it.
-        RegKeyHolder productKey;
-        InstallRecordParts record;
-        if (productKey.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS &&
-            FetchInstallRecord(productKey, &record)) {
-            RemoveInstallation(record);
-        } else {
-            owner.MessageBox(TEXT_NO_REGISTRY_SETTINGS, CAPTION_NO_REGISTRY_SETTINGS, MB_OK | MB_ICONERROR);
-        }
+    // The product key stays in place: the cleanup copy reads the record
+    // from it, then deletes it.
+    RegKeyHolder productKey;
+    InstallRecordParts record;
+    if (productKey.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS ||
+        !FetchInstallRecord(productKey, &record)) {
+        messages.Show(TEXT_NO_REGISTRY_SETTINGS, MB_OK | MB_ICONERROR, CAPTION_NO_REGISTRY_SETTINGS);
+        return kExitRefused;
     }
 
-    DestroyOwnerWindow(owner);
+    // Only the installation this uninstaller belongs to: a copy elsewhere,
+    // or an older installation's after a newer one moved the record, would
+    // otherwise delete the files of whatever folder the record names.
+    char ownPath[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameA(nullptr, ownPath, MAX_PATH);
+    CString ownFolder = OwnFolder(ownPath);
+    if (length == 0 || length >= MAX_PATH || !SamePath(ownFolder, record.installFolder)) {
+        messages.Show(CString(TEXT_NOT_THIS_INSTALLATION_1) + ownFolder + TEXT_NOT_THIS_INSTALLATION_2 +
+                          record.installFolder + TEXT_NOT_THIS_INSTALLATION_3,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return kExitRefused;
+    }
+    return RemoveInstallation(record, ownPath, messages);
 }

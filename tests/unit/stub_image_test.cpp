@@ -80,14 +80,16 @@ const char* const kDeliberateImports[][2] = {
                      "RegSetValueExA"},
     {"gdi32.dll", "CreateFontA CreateSolidBrush DeleteObject GetTextExtentPoint32A SelectObject SetBkMode "
                   "SetTextColor"},
-    {"kernel32.dll", "CloseHandle CopyFileA CreateDirectoryA CreateFileA CreateProcessA DeleteFileA ExitProcess "
-                     "FindClose FindFirstFileA FindNextFileA FlushInstructionCache FreeLibrary GetCommandLineA "
-                     "GetCurrentDirectoryA GetCurrentProcess GetCurrentProcessId GetFileSize GetFullPathNameA "
+    {"kernel32.dll", "CloseHandle CreateDirectoryA CreateFileA CreateMutexA CreateProcessA DeleteFileA ExitProcess "
+                     "FindClose FindFirstFileA FindNextFileA FlushFileBuffers FlushInstructionCache FormatMessageA "
+                     "FreeLibrary GetCommandLineA GetCurrentProcess GetCurrentProcessId "
+                     "GetCurrentThreadId GetDriveTypeA GetFileAttributesA GetFileSize GetFullPathNameA "
                      "GetLastError GetModuleFileNameA GetModuleHandleA GetProcAddress GetShortPathNameA "
-                     "GetSystemDirectoryA GetTempFileNameA GetTempPathA GetVersionExA GetWindowsDirectoryA "
-                     "LoadLibraryA LoadLibraryExA MoveFileExA MultiByteToWideChar OpenProcess ReadFile "
-                     "RemoveDirectoryA SetCurrentDirectoryA Sleep VirtualAlloc VirtualFree VirtualProtect "
-                     "WaitForSingleObject WriteFile lstrcatA lstrcmpiA lstrlenA"},
+                     "GetSystemDirectoryA GetTempFileNameA GetTempPathA GetTickCount GetVersionExA "
+                     "GetWindowsDirectoryA LoadLibraryA LoadLibraryExA MoveFileA MoveFileExA MultiByteToWideChar "
+                     "OpenProcess QueryPerformanceCounter ReadFile RemoveDirectoryA SetCurrentDirectoryA "
+                     "SetLastError Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
+                     "lstrcatA lstrcmpA lstrcmpiA lstrcpyA lstrlenA"},
     // The C run-time functions that the program's own code calls.
     {"msvcrt.dll", "__argc __getmainargs __p___argv atoi free malloc memchr memmove realloc strcat strlen strrchr"},
     {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},

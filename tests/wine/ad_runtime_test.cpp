@@ -14,6 +14,7 @@
 
 #include "tests/wine/driver/files.h"
 #include "tests/wine/driver/installed_state.h"
+#include "tests/wine/driver/message_box.h"
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/screenshot.h"
@@ -404,6 +405,107 @@ TEST(AdRuntime, RuntimeFileInUseIsSkipped) {
         EXPECT_TRUE(ReadFileBytes(SystemFile(kRuntimeFiles[i])) == PayloadFile(i)) << kRuntimeFiles[i];
     ExpectSetupStartedFromTheSystemFolder();
     ExpectProductInstalled();
+}
+
+// A new runtime file that cannot be written (here a folder has its
+// temporary name) fails the installation with a message naming it, before
+// anything of the installed runtime or the product is touched.
+TEST(AdRuntime, ANewFileThatCannotBeWrittenLeavesTheInstalledRuntimeAndFails) {
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+    ASSERT_TRUE(CreateDirectoryA(SystemFile("tfde.dll.new").c_str(), nullptr));
+    const auto before = SystemFolderSnapshot();
+    AdRun run = RunWithAdRuntime();
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.probeResult, kOlderInstalled);
+    EXPECT_EQ(run.message, "TarnixFTP was not sucessfully installed, please make sure that TarnixFTP is not running "
+                           "and try again.\n\n" + SystemFile("tfde.dll.new") + "\n" +
+                               SystemMessageFor(ERROR_ACCESS_DENIED));
+    ExpectUntouched(before);
+    for (const char* name : kRuntimeFiles)
+        if (lstrcmpA(name, "tfde.dll") != 0) EXPECT_FALSE(FileExists(SystemFile(std::string(name) + ".new"))) << name;
+    ExpectNothingScheduled();
+    EXPECT_EQ(AdRuntimeCalls(), "");
+    EXPECT_FALSE(DirectoryExists("C:\\Program Files\\TarnixFTP"));
+}
+
+// What a stopped run left is finished before the probe looks: new files
+// that were all whole (the marker says so) go into place; a write that was
+// cut short leaves nothing but what is deleted.
+TEST(AdRuntime, WhatAStoppedRunLeftIsFinishedFirst) {
+    const struct {
+        const char* name;
+        bool allWrittenWithMarker;
+        int probeResult;
+    } cases[] = {
+        {"stopped while moving the new files into place", true, kSameInstalled},
+        {"stopped while writing the new files", false, kOlderInstalled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : kRuntimeFiles) DeleteFileA(SystemFile(std::string(name) + ".del").c_str());
+        // The setup program the case before started may still be running.
+        ASSERT_TRUE(WaitUntil([] { return DeleteFileA(SystemFile("msipcsv.exe").c_str()) ||
+                                          GetLastError() == ERROR_FILE_NOT_FOUND; }, 30000));
+        ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+        if (c.allWrittenWithMarker) {
+            for (int i = 0; i < 5; ++i)
+                ASSERT_TRUE(WriteFileBytes(SystemFile(std::string(kRuntimeFiles[i]) + ".new"), PayloadFile(i)));
+            ASSERT_TRUE(WriteTextFile(SystemFile("AdImage.dll.replacing"), ""));
+            // The first file moved aside, the new one not yet in its place.
+            ASSERT_TRUE(MoveFileA(SystemFile("AdImage.dll").c_str(), SystemFile("AdImage.dll.del").c_str()));
+        } else {
+            ASSERT_TRUE(WriteTextFile(SystemFile("AdImage.dll.new"), "the start of a new file"));
+        }
+        AdRun run = RunWithAdRuntime();
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_EQ(run.message, "");
+        EXPECT_EQ(run.probeResult, c.probeResult);
+        ExpectPayloadFilesInTheSystemFolder();
+        for (int i = 0; i < 5; ++i) {
+            std::string aside = SystemFile(std::string(kRuntimeFiles[i]) + ".del");
+            EXPECT_TRUE(ReadFileBytes(aside) == OldBytes(i, "AdImage-older.dll")) << aside;
+            EXPECT_FALSE(FileExists(SystemFile(std::string(kRuntimeFiles[i]) + ".new"))) << kRuntimeFiles[i];
+        }
+        EXPECT_FALSE(FileExists(SystemFile("AdImage.dll.replacing")));
+    }
+}
+
+// Stopped from outside while it replaces the runtime, the installer leaves
+// under every name a whole old or a whole new file, or, between the two
+// renames of one file, nothing but a whole new file beside it and the marker
+// that lets the next run finish; the next run makes the runtime whole.
+TEST(AdRuntime, AStopWhileTheRuntimeIsReplacedIsFinishedByTheNextRun) {
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
+    StartedProcess started =
+        StartProgram("\"" + BuildFile("EngineHost.exe") + "\" 11 " + std::string(kInstallFolder));
+    HWND dialog = WaitForWindow("Aureate EULA", "#32770", started.id, 30000);
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", nullptr);
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, IDOK);
+    WaitUntil([] {
+        for (const char* name : kRuntimeFiles)
+            if (FileExists(SystemFile(std::string(name) + ".new"))) return true;
+        return false;
+    }, 30000);
+    EndProcess(started);
+
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kRuntimeFiles[i]);
+        bool found = false;
+        Bytes now = ReadFileBytes(SystemFile(kRuntimeFiles[i]), &found);
+        if (found) {
+            EXPECT_TRUE(now == OldBytes(i, "AdImage-older.dll") || now == PayloadFile(i));
+        } else {
+            EXPECT_TRUE(ReadFileBytes(SystemFile(std::string(kRuntimeFiles[i]) + ".new")) == PayloadFile(i));
+            EXPECT_TRUE(FileExists(SystemFile("AdImage.dll.replacing")));
+        }
+    }
+    AdRun run = RunWithAdRuntime();
+    EXPECT_EQ(run.exitCode, 1u);
+    ExpectPayloadFilesInTheSystemFolder();
+    for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFile(std::string(name) + ".new"))) << name;
+    EXPECT_FALSE(FileExists(SystemFile("AdImage.dll.replacing")));
 }
 
 // The choice is offered only when the payload holds what it will read; an

@@ -11,20 +11,35 @@
 #include "tests/wine/driver/files.h"
 #include "tests/wine/driver/installed_state.h"
 #include "tests/wine/driver/process.h"
+#include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/test_environment.h"
 #include "tests/wine/driver/windows.h"
 
 namespace {
-// Runs the cleanup run (no process to wait for) on path and answers its
-// completion message.
-void RunCleanupOn(const std::string& path) {
+const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
+
+// Runs the cleanup run on path as an uninstaller starts it: with the handle
+// of a process that has ended. With expectDone it answers the completion
+// message; otherwise the run must end at once with exit code 1 and show
+// nothing (a message box would keep it from ending).
+void RunCleanupOn(const std::string& path, bool expectDone) {
     std::string folder = MakeScratchDirectory("cleanup-copy");
     std::string copy = CopyInto(BuildFile("Setup.exe"), folder, "Del1.tmp");
-    StartedProcess started = StartProgram("\"" + copy + "\" 0 \"" + path + "\"", folder);
-    HWND done = WaitForMessageBox("Done!", started.id, 30000);
-    ASSERT_NE(done, nullptr) << path;
-    SendCommand(done, IDOK);
-    EXPECT_TRUE(WaitForProcessEnd(started, 30000)) << path;
+    HANDLE ended = EndedProcessHandle();
+    ASSERT_NE(ended, nullptr);
+    std::string handleValue = std::to_string(reinterpret_cast<UINT_PTR>(ended));
+    StartedProcess started =
+        StartProgramInheriting("\"" + copy + "\" " + handleValue + " \"" + path + "\"", ended, folder);
+    CloseHandle(ended);
+    ASSERT_NE(started.process, nullptr) << path;
+    if (expectDone) {
+        HWND done = WaitForMessageBox("Done!", started.id, 30000);
+        EXPECT_NE(done, nullptr) << path;
+        if (done) SendCommand(done, IDOK);
+    }
+    DWORD exitCode = 0xDEAD;
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &exitCode)) << path;
+    EXPECT_EQ(exitCode, expectDone ? 0u : 1u) << path;
     EndProcess(started);
 }
 
@@ -55,13 +70,14 @@ TEST(CleanupPaths, TheRecordedUninstallerHoweverItIsNamed) {
     for (const auto& c : cases) {
         InstalledState state = LayOutInstallation();
         ASSERT_TRUE(FileExists(state.uninstaller)) << c.name;
-        RunCleanupOn(c.spell(state.uninstaller));
+        ASSERT_NO_FATAL_FAILURE(RunCleanupOn(c.spell(state.uninstaller), true)) << c.name;
         EXPECT_FALSE(FileExists(state.uninstaller)) << c.name << ": " << c.spell(state.uninstaller);
     }
 }
 
-// A recorded folder of 250 bytes cannot hold "Uninstall.exe" within a path's
-// 260 bytes: nothing is deleted, whatever the command line names.
+// A recorded folder of 250 bytes cannot hold the product's files within a
+// path's 260 bytes: no such record is sound, and nothing is deleted,
+// whatever the command line names.
 TEST(CleanupPaths, ARecordedFolderTooLongForAPathMatchesNothing) {
     InstalledState state = LayOutInstallation();
     std::string longFolder = "C:\\" + std::string(246, 'f') + "\\";
@@ -69,10 +85,11 @@ TEST(CleanupPaths, ARecordedFolderTooLongForAPathMatchesNothing) {
     std::string folder = MakeScratchDirectory("long-record");
     WriteTextFile(folder + "precious.txt", "keep me");
 
+    WriteInstallRecord(ComposeRecord(longFolder, "", ""));
     for (const std::string& named : {folder + "precious.txt", state.uninstaller}) {
-        WriteInstallRecord(ComposeRecord(longFolder, "", ""));  // each run deletes the product key
-        RunCleanupOn(named);
+        ASSERT_NO_FATAL_FAILURE(RunCleanupOn(named, false));
         EXPECT_TRUE(FileExists(named)) << named;
+        EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey)) << named;
     }
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/wine/driver/files.h"
+#include "tests/wine/driver/message_box.h"
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/test_environment.h"
@@ -123,14 +124,29 @@ TEST(Engine, LeavesTheSystemFolderCurrentAndTheFolderWithItsBackslash) {
     EXPECT_EQ(report[2], "4");  // Wine's default, an NT-family system
 }
 
-TEST(Engine, EmptyFolderMeansTheRootOfTheSystemDrive) {
+// The engine applies the folder rules itself, whoever calls it: a folder
+// they refuse gets its message and nothing at all is written.
+TEST(Engine, RefusedFolderWritesNothing) {
     char system[MAX_PATH];
     GetSystemDirectoryA(system, MAX_PATH);
-    std::string root = std::string(system, 2) + "\\";
-    EngineRun run = RunEngine("");
-    EXPECT_EQ(run.exitCode, 1u);
-    ExpectProductFiles(root);
-    ExpectProductKey("\\Uninstall.exe");
+    const struct {
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {"", "Please type the folder to install TarnixFTP into, for example C:\\Program Files\\TarnixFTP."},
+        {"Tarnix", "\"Tarnix\" is not a full path."},
+        {"C:\\", "TarnixFTP cannot be installed into the root of a drive."},
+        {std::string(system) + "\\Tarnix", "TarnixFTP cannot be installed into the Windows folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EngineRun run = RunEngine(c.folder);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.message.compare(0, c.message.size(), c.message), 0) << run.message;
+        EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\Quenmoor"));
+        EXPECT_FALSE(FileExists(std::string(system, 3) + "Uninstall.exe"));
+        EXPECT_FALSE(FileExists(std::string(system) + "\\Tarnix\\Uninstall.exe"));
+    }
 }
 
 TEST(Engine, ProgramInUseFailsAloneAndTheRestIsWritten) {
@@ -146,7 +162,8 @@ TEST(Engine, ProgramInUseFailsAloneAndTheRestIsWritten) {
     CloseHandle(running);
 
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.message, kFailure);
+    EXPECT_EQ(run.message, std::string(kFailure) + "\n\n" + folder + "TarnixFTP.exe\n" +
+                               SystemMessageFor(ERROR_SHARING_VIOLATION));
     for (int i : {0, 2, 3, 4}) EXPECT_TRUE(ReadFileBytes(folder + kFileNames[i]) == Expected(i)) << kFileNames[i];
     EXPECT_EQ(ReadFileBytes(folder + "TarnixFTP.exe"), TextBytes("stale"));
     ExpectProductKey(folder + "Uninstall.exe");
@@ -195,7 +212,8 @@ TEST(Engine, FullDiskCountsAsAFailedFile) {
 
     EngineRun run = RunEngine("T:\\TarnixFTP\\");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.message, kFailure);
+    EXPECT_EQ(run.message, std::string(kFailure) + "\n\nT:\\TarnixFTP\\Uninstall.exe\n" +
+                               SystemMessageFor(ERROR_DISK_FULL));
     EXPECT_LT(ReadFileBytes("T:\\TarnixFTP\\Uninstall.exe").size(), Expected(0).size());
     ExpectProductKey("T:\\TarnixFTP\\Uninstall.exe");
 }

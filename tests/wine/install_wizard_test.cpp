@@ -23,6 +23,7 @@
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/screenshot.h"
+#include "tests/wine/driver/setup_wizard.h"
 #include "tests/wine/driver/test_environment.h"
 #include "tests/wine/driver/windows.h"
 #include "tests/wine/driver/wizard.h"
@@ -33,18 +34,6 @@ const char kMakerKey[] = "Software\\Quenmoor";
 const char kDefaultFolder[] = "C:\\Program Files\\TarnixFTP\\";
 const char kFailureText[] =
     "TarnixFTP was not sucessfully installed, please make sure that TarnixFTP is not running and try again.";
-
-// The options page's controls and the finish dialog's boxes.
-const int kFolderField = 1005;
-const int kBrowseButton = 1007;
-const int kAdSupportedRadio = 1022;
-const int kAdFreeRadio = 1023;
-const int kStartMenuBox = 1004;
-const int kDesktopBox = 1005;
-const int kRunBox = 1018;
-const int kUpdatesBox = 1021;
-
-const DWORD kTimeoutMs = 30000;
 
 std::string ShellFolder(int csidl) {
     char path[MAX_PATH] = {};
@@ -75,120 +64,6 @@ std::string FileText(const std::string& path) {
 
 // The stand-in product appends one line per start here.
 std::string ProductStarts() { return FileText(TemporaryFile("TarnixFTP-starts.txt")); }
-
-LRESULT SendWithDeadline(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result)) return 0;
-    return static_cast<LRESULT>(result);
-}
-
-bool IsChecked(HWND dialog, int id) {
-    return SendWithDeadline(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-bool IsEnabledAndVisible(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    return control && IsWindowEnabled(control) && IsWindowVisible(control);
-}
-
-// One of the wizard's own buttons can be pressed.
-bool IsUsable(HWND sheet, WizardButtonId button) {
-    SheetButton state = SheetButtonState(sheet, button);
-    return state.visible && state.enabled;
-}
-
-// Clicks a check box or radio until it shows the wanted state.
-void SetCheck(HWND dialog, int id, bool checked) {
-    if (IsChecked(dialog, id) == checked) return;
-    ASSERT_TRUE(PressButton(dialog, id)) << "no control " << id;
-    ASSERT_TRUE(WaitUntil([&] { return IsChecked(dialog, id) == checked; }, 5000)) << "control " << id;
-}
-
-// Types text into an empty field, one character at a time, as the keyboard
-// would.
-void TypeInto(HWND dialog, int id, const std::string& text) {
-    HWND field = GetDlgItem(dialog, id);
-    ASSERT_NE(field, nullptr);
-    SendWithDeadline(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-    for (char c : text) SendWithDeadline(field, WM_CHAR, static_cast<unsigned char>(c), 1);
-    ASSERT_EQ(ControlText(field), text);
-}
-
-// --- The wizard -------------------------------------------------------------
-
-// The sample installer, from its start to its wizard's end.
-class Wizard {
-public:
-    Wizard() = default;
-    ~Wizard() { EndProcess(m_setup); }
-
-    // Starts the installer (the sample one with all eleven elements unless
-    // told) and waits for the welcome page.
-    void Start(const std::string& installer = "dist\\Setup.exe") {
-        m_setup = StartProgram("\"" + BuildFile(installer) + "\"");
-        ASSERT_NE(m_setup.process, nullptr);
-        m_sheet = WaitForWizardSheet(m_setup.id, kTimeoutMs);
-        ASSERT_NE(m_sheet, nullptr) << "no wizard";
-        ASSERT_TRUE(WaitForWizardPage(m_sheet, "Installation startup", kTimeoutMs)) << "no welcome page";
-    }
-
-    // Next from the welcome page.
-    void GoToOptionsPage() {
-        Press(PSBTN_NEXT);
-        ASSERT_TRUE(WaitForWizardPage(m_sheet, "Install files", kTimeoutMs)) << "no options page";
-        // The page posts its buttons after it becomes current.
-        ASSERT_TRUE(WaitForSheetButtonEnabled(m_sheet, kWizardFinish, 5000));
-    }
-
-    void GoBackToWelcomePage() {
-        Press(PSBTN_BACK);
-        ASSERT_TRUE(WaitForWizardPage(m_sheet, "Installation startup", kTimeoutMs)) << "no welcome page";
-    }
-
-    // Started and on the options page, with the choice "without".
-    void OpenOptionsWithoutAdvertising() {
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(GoToOptionsPage());
-        ASSERT_NO_FATAL_FAILURE(SetCheck(Page(), kAdFreeRadio, true));
-    }
-
-    void Press(int button) { PressWizardButton(m_sheet, button); }
-
-    // Finish, then the finish dialog.
-    HWND FinishToFinishDialog() {
-        Press(PSBTN_FINISH);
-        HWND dialog = WaitForWindow("Finished installation", "#32770", m_setup.id, kTimeoutMs);
-        EXPECT_NE(dialog, nullptr) << "no finish dialog";
-        return dialog;
-    }
-
-    // True when the installer ended within the deadline.
-    bool WaitForEnd() { return WaitForProcessEnd(m_setup, kTimeoutMs); }
-
-    HWND Page() const { return CurrentWizardPage(m_sheet); }
-    HWND Sheet() const { return m_sheet; }
-    StartedProcess& Process() { return m_setup; }
-
-private:
-    StartedProcess m_setup;
-    HWND m_sheet = nullptr;
-};
-
-struct FinishBoxes {
-    bool startMenu;
-    bool desktop;
-    bool run;
-    bool updates;
-};
-const FinishBoxes kAllBoxes = {true, true, true, true};
-const FinishBoxes kAllButRun = {true, true, false, true};
-
-void SetFinishBoxes(HWND dialog, const FinishBoxes& boxes) {
-    ASSERT_NO_FATAL_FAILURE(SetCheck(dialog, kStartMenuBox, boxes.startMenu));
-    ASSERT_NO_FATAL_FAILURE(SetCheck(dialog, kDesktopBox, boxes.desktop));
-    ASSERT_NO_FATAL_FAILURE(SetCheck(dialog, kRunBox, boxes.run));
-    ASSERT_NO_FATAL_FAILURE(SetCheck(dialog, kUpdatesBox, boxes.updates));
-}
 
 // The whole installation with the choice "without": the folder typed when
 // one is given (the default kept otherwise), the boxes set, OK.
@@ -409,8 +284,10 @@ TEST_F(InstallWizard, DefaultFolderWithEveryBoxTicked) {
     ExpectDesktopLink(kDefaultFolder);
     ExpectGroupLinks(kDefaultFolder);
     // The product found this installation's settings when it started.
+    // Started by the desktop shell: the installer runs elevated (Wine
+    // reports every process so), and the product must not.
     EXPECT_EQ(ProductStarts(), "started in C:\\Program Files\\TarnixFTP; AutoUpdate 3 01; Install " +
-                                   std::to_string(record.size()) + "\r\n");
+                                   std::to_string(record.size()) + "; by explorer.exe\r\n");
 }
 
 TEST_F(InstallWizard, TypedFoldersGetTheirTrailingBackslash) {
@@ -437,27 +314,6 @@ TEST_F(InstallWizard, TypedFoldersGetTheirTrailingBackslash) {
 
 // The field is not checked: an empty folder keeps Finish enabled, and the
 // engine makes it a lone backslash, the root of the System folder's drive.
-TEST_F(InstallWizard, EmptyFolderInstallsAtTheDriveRoot) {
-    Wizard wizard;
-    ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
-    ASSERT_NO_FATAL_FAILURE(TypeInto(wizard.Page(), kFolderField, ""));
-    // The page posts the buttons again after each change.
-    ASSERT_TRUE(WaitForSheetButtonEnabled(wizard.Sheet(), kWizardFinish, 5000));
-    EXPECT_TRUE(IsUsable(wizard.Sheet(), kWizardBack));
-    HWND finish = wizard.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, {false, false, false, false}));
-    ASSERT_TRUE(PressButton(finish, IDOK));
-    ASSERT_TRUE(wizard.WaitForEnd());
-
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, MAX_PATH);
-    const std::string root = std::string(system, 3);  // "C:\"
-    ExpectProductFiles(root);
-    ExpectValue("UninstallString", REG_SZ, StoredText("\\Uninstall.exe"));
-    ExpectValue("Install", REG_BINARY, RecordBytes("\\", "", ""));
-}
-
 // --- Browse: the shell's folder picker -------------------------------------
 
 // The picker: a dialog of the installer's with the shell's folder tree.
@@ -559,9 +415,32 @@ void ClosePicker(HWND picker, int button) {
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); }, kTimeoutMs)) << "the picker stayed open";
 }
 
-TEST_F(InstallWizard, BrowseConfirmedSetsTheFieldAndCancelledLeavesIt) {
+// Browse, then C:\parent\child picked in the tree and confirmed. The
+// shell's own walk (BFFM_SETSELECTION) stops at the drive under Wine, so
+// the test walks the tree itself.
+void PickFolderOnDriveC(Wizard& wizard, const char* parent, const char* child) {
+    HWND picker = OpenPicker(wizard);
+    ASSERT_NE(picker, nullptr);
+    {
+        PickerTree tree(wizard.Process(), picker);
+        ASSERT_TRUE(tree.Usable());
+        HTREEITEM computer = tree.Child(tree.Root(), "My Computer");
+        ASSERT_NE(computer, nullptr);
+        HTREEITEM drive = tree.Child(computer, "(C:)", true);
+        ASSERT_NE(drive, nullptr);
+        HTREEITEM parentItem = tree.Child(drive, parent);
+        ASSERT_NE(parentItem, nullptr);
+        HTREEITEM childItem = tree.Child(parentItem, child);
+        ASSERT_NE(childItem, nullptr);
+        tree.Select(childItem);
+    }
+    ASSERT_NO_FATAL_FAILURE(ClosePicker(picker, IDOK));
+}
+
+TEST_F(InstallWizard, BrowseConfirmedProposesTheProductsFolderInsideAndCancelledLeavesTheField) {
     CreateDirectoryA("C:\\Picked", nullptr);
     CreateDirectoryA("C:\\Picked\\Downloads Here", nullptr);
+    CreateDirectoryA("C:\\Picked\\TarnixFTP", nullptr);
     Wizard wizard;
     ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
     HWND field = GetDlgItem(wizard.Page(), kFolderField);
@@ -589,26 +468,15 @@ TEST_F(InstallWizard, BrowseConfirmedSetsTheFieldAndCancelledLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(ClosePicker(picker, IDOK));
     EXPECT_EQ(ControlText(field), kDefaultFolder);
 
-    // Confirmed on a folder: its path, without a trailing backslash.
-    picker = OpenPicker(wizard);
-    ASSERT_NE(picker, nullptr);
-    {
-        PickerTree tree(wizard.Process(), picker);
-        ASSERT_TRUE(tree.Usable());
-        // The shell's own walk (BFFM_SETSELECTION) stops at the drive under
-        // Wine, so the test walks the tree itself.
-        HTREEITEM computer = tree.Child(tree.Root(), "My Computer");
-        ASSERT_NE(computer, nullptr);
-        HTREEITEM drive = tree.Child(computer, "(C:)", true);
-        ASSERT_NE(drive, nullptr);
-        HTREEITEM picked = tree.Child(drive, "Picked");
-        ASSERT_NE(picked, nullptr);
-        HTREEITEM downloads = tree.Child(picked, "Downloads Here");
-        ASSERT_NE(downloads, nullptr);
-        tree.Select(downloads);
-    }
-    ASSERT_NO_FATAL_FAILURE(ClosePicker(picker, IDOK));
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(field) == "C:\\Picked\\Downloads Here"; }, 5000))
+    // Confirmed on a folder: the product's own folder inside it, so that
+    // the picked folder's own files are never the installation's.
+    ASSERT_NO_FATAL_FAILURE(PickFolderOnDriveC(wizard, "Picked", "Downloads Here"));
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(field) == "C:\\Picked\\Downloads Here\\TarnixFTP"; }, 5000))
+        << ControlText(field);
+
+    // Confirmed on a folder that already is the product's: taken as it is.
+    ASSERT_NO_FATAL_FAILURE(PickFolderOnDriveC(wizard, "Picked", "TarnixFTP"));
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(field) == "C:\\Picked\\TarnixFTP"; }, 5000))
         << ControlText(field);
 
     HWND finish = wizard.FinishToFinishDialog();
@@ -616,8 +484,9 @@ TEST_F(InstallWizard, BrowseConfirmedSetsTheFieldAndCancelledLeavesIt) {
     ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, {false, false, false, true}));
     ASSERT_TRUE(PressButton(finish, IDOK));
     ASSERT_TRUE(wizard.WaitForEnd());
-    ExpectProductFiles("C:\\Picked\\Downloads Here\\");
-    ExpectValue("Install", REG_BINARY, RecordBytes("C:\\Picked\\Downloads Here\\", "", ""));
+    ExpectProductFiles("C:\\Picked\\TarnixFTP\\");
+    ExpectValue("Install", REG_BINARY, RecordBytes("C:\\Picked\\TarnixFTP\\", "", ""));
+    EXPECT_FALSE(FileExists("C:\\Picked\\Downloads Here\\Uninstall.exe"));
 }
 
 // --- Back and forward --------------------------------------------------------
@@ -720,8 +589,9 @@ TEST_F(InstallWizard, TheAdvertisingChoiceShowsTheRuntimeLicenceFirst) {
 // --- A failed installation ---------------------------------------------------
 
 TEST_F(InstallWizard, AFailedInstallationShowsTheMessageOverTheWizardAndNoFinishDialog) {
-    // A running copy of the product holds its file open.
+    // An earlier installation, whose running product holds its file open.
     CreateDirectoryA("C:\\Program Files\\TarnixFTP", nullptr);
+    ASSERT_TRUE(CopyFileA(BuildFile("Setup.exe").c_str(), (std::string(kDefaultFolder) + "Uninstall.exe").c_str(), FALSE));
     const std::string program = std::string(kDefaultFolder) + "TarnixFTP.exe";
     ASSERT_TRUE(WriteTextFile(program, "running"));
     HANDLE held = CreateFileA(program.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -731,10 +601,14 @@ TEST_F(InstallWizard, AFailedInstallationShowsTheMessageOverTheWizardAndNoFinish
     ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
     wizard.Press(PSBTN_FINISH);
     HWND box = WaitForTopLevelWhere(
-        [](HWND window) { return WindowClassName(window) == "#32770" && MessageBoxText(window) == kFailureText; },
+        [](HWND window) {
+            return WindowClassName(window) == "#32770" && MessageBoxText(window).compare(0, 20, kFailureText, 20) == 0;
+        },
         wizard.Process().id, kTimeoutMs);
     ASSERT_NE(box, nullptr);
     MessageBoxFacts facts = ReadMessageBox(box);
+    // The failure text, then what could not be written and the system's reason.
+    EXPECT_EQ(facts.text, std::string(kFailureText) + "\n\n" + program + "\n" + SystemMessageFor(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(facts.caption, "Setup");
     EXPECT_EQ(facts.icon, BoxIcon::Warning);
     ASSERT_EQ(facts.buttons.size(), 1u);
@@ -753,7 +627,9 @@ TEST_F(InstallWizard, AFailedInstallationShowsTheMessageOverTheWizardAndNoFinish
     // finish dialog's are not.
     EXPECT_TRUE(FileExists(std::string(kDefaultFolder) + "EULA.txt"));
     EXPECT_TRUE(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "DisplayName").found);
-    EXPECT_FALSE(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").found);
+    // The record came first and names the folder, so that its Uninstall.exe
+    // can remove what was written.
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes, RecordBytes(kDefaultFolder, "", ""));
     EXPECT_FALSE(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "AutoUpdate").found);
     EXPECT_FALSE(FileExists(DesktopLink()));
 }
@@ -879,18 +755,22 @@ TEST_F(Shortcut, WritesTargetDescriptionAndWorkingDirectory) {
 
 TEST_F(Shortcut, FailsWithoutLeavingALink) {
     const std::string folder = MakeScratchDirectory("failing links");
+    const std::string target = SystemFile("notepad.exe");
     const struct {
         const char* name;
+        std::string target;
         std::string link;
         bool tooLong;  // refused before the link object is made
     } cases[] = {
-        {"a folder that does not exist", folder + "missing\\TarnixFTP.lnk", false},
-        {"a path far too long", folder + std::string(300, 'x') + ".lnk", true},
-        {"a path one byte too long", folder + std::string(MAX_PATH - folder.size() - 4, 'y') + ".lnk", true},
+        {"a folder that does not exist", target, folder + "missing\\TarnixFTP.lnk", false},
+        {"a path far too long", target, folder + std::string(300, 'x') + ".lnk", true},
+        {"a path one byte too long", target, folder + std::string(MAX_PATH - folder.size() - 4, 'y') + ".lnk", true},
+        // The link object refuses a target of blanks: no link to nothing.
+        {"a target the link object refuses", "   ", folder + "refused.lnk", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        HRESULT result = CreateShortcut(SystemFile("notepad.exe").c_str(), c.link.c_str(), "d", folder.c_str());
+        HRESULT result = CreateShortcut(c.target.c_str(), c.link.c_str(), "d", folder.c_str());
         EXPECT_TRUE(FAILED(result)) << std::hex << result;
         if (c.tooLong) EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
         EXPECT_FALSE(FileExists(c.link));

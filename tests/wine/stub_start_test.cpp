@@ -11,6 +11,7 @@
 #include "tests/wine/driver/windows.h"
 #include "tests/wine/driver/wizard.h"
 
+// No leaves everything as it is, which scripts read from exit code 1.
 TEST(StubStart, BareStubTakesTheUninstallRunAndEndsOnNo) {
     StartedProcess started = StartProgram("\"" + BuildFile("Setup.exe") + "\"");
     HWND confirm = WaitForMessageBox("Are you sure?", started.id, 30000);
@@ -18,7 +19,7 @@ TEST(StubStart, BareStubTakesTheUninstallRunAndEndsOnNo) {
     SendCommand(confirm, IDNO);
     DWORD exitCode = 0xDEAD;
     EXPECT_TRUE(WaitForProcessEnd(started, 30000, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(exitCode, 1u);
     EndProcess(started);
 }
 

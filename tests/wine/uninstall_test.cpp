@@ -22,7 +22,9 @@ const char* const kProductFiles[] = {"Uninstall.exe", "TarnixFTP.exe", "EULA.txt
 struct UninstallRun {
     std::string confirmation;  // text of "Are you sure?"
     std::string error;         // text of "ERROR", when shown
+    std::string refusal;       // text of the uninstaller's own message ("Uninstall"), when shown
     std::string done;          // text of "Done!", when shown
+    DWORD exitCode = 0xDEAD;   // the uninstaller's
 };
 
 // Starts the uninstaller, answers the confirmation and presses OK on what
@@ -41,20 +43,26 @@ UninstallRun RunUninstaller(const std::string& uninstaller, const std::string& c
     SendCommand(confirm, answer);
 
     if (answer == IDYES) {
-        HWND error = nullptr, done = nullptr;
+        HWND error = nullptr, refusal = nullptr, done = nullptr;
+        // A refusal or a failure ends the uninstaller with a code other than
+        // 0; after a hand-over, "Done!" comes from its temporary copy.
         WaitUntil([&] {
             error = WaitForMessageBox("ERROR", started.id, 0);
+            refusal = WaitForMessageBox("Uninstall", started.id, 0);
             done = WaitForMessageBox("Done!", 0, 0);
-            return error || done;
+            DWORD exitCode = 0;
+            bool failed = WaitForProcessEnd(started, 0, &exitCode) && exitCode != 0;
+            return error || refusal || done || failed;
         }, 60000);
         if (error) run.error = MessageBoxText(error), SendCommand(error, IDOK);
+        if (refusal) run.refusal = MessageBoxText(refusal), SendCommand(refusal, IDOK);
         if (done) {
             run.done = MessageBoxText(done);
             SendCommand(done, IDOK);
             EXPECT_TRUE(WaitForWindowGone("Done!", 0, 30000));
         }
     }
-    EXPECT_TRUE(WaitForProcessEnd(started, 30000));
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &run.exitCode));
     EndProcess(started);
     return run;
 }
@@ -105,6 +113,7 @@ TEST(Uninstall, RemovesTheInstallationAndKeepsWhatItDoesNotOwn) {
     UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
     EXPECT_EQ(run.confirmation, "Are you sure you want to uninstall Tarnix FTP?");
     EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
+    EXPECT_EQ(run.exitCode, 0u);
 
     for (const char* name : kProductFiles) EXPECT_FALSE(FileExists(state.installFolder + name)) << name;
     EXPECT_FALSE(FileExists(state.installFolder + "Cache\\index.tfc"));
@@ -142,6 +151,7 @@ TEST(Uninstall, AnsweringNoChangesNothing) {
     InstalledState state = LayOutInstallation();
     UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder, IDNO);
     EXPECT_EQ(run.done, "");
+    EXPECT_EQ(run.exitCode, 1u);
     ExpectNothingRemoved(state);
     EXPECT_TRUE(TemporaryCopiesGone(TempFolder()));
 }
@@ -156,6 +166,7 @@ TEST(Uninstall, WithoutARecordNothingChanges) {
     UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
     EXPECT_EQ(run.error, "Couldn't open registry settings");
     EXPECT_EQ(run.done, "");
+    EXPECT_EQ(run.exitCode, 1u);
     ExpectNothingRemoved(state);
     EXPECT_TRUE(TemporaryCopiesGone(TempFolder())) << "a cleanup copy was started";
 }
@@ -168,6 +179,7 @@ TEST(Uninstall, WithoutAProductKeyNothingChanges) {
 
     UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
     EXPECT_EQ(run.error, "Couldn't open registry settings");
+    EXPECT_EQ(run.exitCode, 1u);
     for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(state.installFolder + name)) << name;
     EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineEntry));
 }
@@ -186,28 +198,39 @@ TEST(Uninstall, RecordOf780BytesIsAcceptedAndOf781Refused) {
     WriteInstallRecord(RecordOfSize(state.installFolder, 781));
     UninstallRun refused = RunUninstaller(state.uninstaller, state.installFolder);
     EXPECT_EQ(refused.error, "Couldn't open registry settings");
+    EXPECT_EQ(refused.exitCode, 1u);
     EXPECT_TRUE(FileExists(state.installFolder + "TarnixFTP.exe"));
 
     WriteInstallRecord(RecordOfSize(state.installFolder, 780));
     UninstallRun accepted = RunUninstaller(state.uninstaller, state.installFolder);
     EXPECT_EQ(accepted.done, "Done uninstalling Tarnix FTP.");
+    EXPECT_EQ(accepted.exitCode, 0u);
     // The cleanup copy takes the same record, so the folder goes too.
     EXPECT_FALSE(DirectoryExists(state.installFolder));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
 }
 
+// An uninstaller kept outside the recorded installation is not that
+// installation's, even when the recorded folder is gone: it names both
+// folders and changes nothing, so the record stays for the real one.
 TEST(Uninstall, InstallationFolderThatNoLongerExists) {
     InstalledState state = LayOutInstallation();
-    // The uninstaller was kept elsewhere; the recorded folder is gone.
     std::string elsewhere = MakeScratchDirectory("kept uninstaller");
-    CopyFileA(state.uninstaller.c_str(), (elsewhere + "Uninstall.exe").c_str(), FALSE);
-    WriteInstallRecord(ComposeRecord("C:\\Gone\\TarnixFTP\\", "", ""));
+    ASSERT_TRUE(CopyFileA(state.uninstaller.c_str(), (elsewhere + "Uninstall.exe").c_str(), FALSE));
+    const std::string gone = "C:\\Gone\\TarnixFTP\\";
+    WriteInstallRecord(ComposeRecord(gone, "", ""));
+    RegistryValue record = ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install");
 
     UninstallRun run = RunUninstaller(elsewhere + "Uninstall.exe", elsewhere);
-    EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
-    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
-    // Not the recorded installation's uninstaller: it is not deleted.
+    EXPECT_EQ(run.refusal,
+              "This uninstaller is in\n\n" + elsewhere + "\n\nbut TarnixFTP is installed in\n\n" + gone +
+                  "\n\nNothing was changed. To uninstall TarnixFTP, run the Uninstall.exe in that folder.");
+    EXPECT_EQ(run.done, "");
+    EXPECT_EQ(run.exitCode, 1u);
     EXPECT_TRUE(FileExists(elsewhere + "Uninstall.exe"));
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes, record.bytes);
+    ExpectNothingRemoved(state);
+    EXPECT_TRUE(TemporaryCopiesGone(TempFolder())) << "a cleanup copy was started";
 }
 
 TEST(Uninstall, TemporaryFolderWithABlank) {
@@ -248,6 +271,8 @@ TEST(Uninstall, ShortcutChoices) {
     }
 }
 
+// Handle 0 is no uninstaller to wait for: the run ends with exit code 1 and
+// shows nothing (a message box would keep it from ending).
 TEST(Cleanup, AStrayCommandLineDeletesNoArbitraryFile) {
     InstalledState state = LayOutInstallation();
     std::string folder = MakeScratchDirectory("stray");
@@ -255,13 +280,14 @@ TEST(Cleanup, AStrayCommandLineDeletesNoArbitraryFile) {
     std::string setup = CopyInto(BuildFile("Setup.exe"), folder, "Setup.exe");
 
     StartedProcess started = StartProgram("\"" + setup + "\" 0 \"" + folder + "precious.txt\"", folder);
-    HWND done = WaitForMessageBox("Done!", started.id, 30000);
-    ASSERT_NE(done, nullptr);
-    SendCommand(done, IDOK);
-    EXPECT_TRUE(WaitForProcessEnd(started, 30000));
+    ASSERT_NE(started.process, nullptr);
+    DWORD exitCode = 0xDEAD;
+    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &exitCode));
+    EXPECT_EQ(exitCode, 1u);
     EndProcess(started);
 
     EXPECT_TRUE(FileExists(folder + "precious.txt"));
     EXPECT_TRUE(FileExists(state.uninstaller));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
 }
 }  // namespace

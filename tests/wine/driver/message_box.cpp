@@ -158,3 +158,11 @@ std::ostream& operator<<(std::ostream& out, const DialogButton& button) {
     if (button.isDefault) out << ", default";
     return out << "}";
 }
+
+std::string SystemMessageFor(DWORD code) {
+    char text[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                                  sizeof(text), nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) --length;
+    return length > 0 ? std::string(text, length) : "Error " + std::to_string(code);
+}

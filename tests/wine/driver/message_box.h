@@ -40,6 +40,10 @@ BoxIcon ShownIcon(HWND messageBox);
 // Caption, text, buttons and icon in one go.
 MessageBoxFacts ReadMessageBox(HWND messageBox);
 
+// The system's text for an error code as the program under test words it
+// in its messages: one line, without the line break.
+std::string SystemMessageFor(DWORD code);
+
 // Readable failure messages in EXPECT_EQ.
 std::ostream& operator<<(std::ostream& out, BoxIcon icon);
 std::ostream& operator<<(std::ostream& out, const DialogButton& button);

@@ -31,3 +31,15 @@ bool WaitUntil(Condition condition, DWORD timeoutMs) {
         Sleep(20);
     }
 }
+
+// A handle on a process that has already ended, inheritable and good for
+// waiting on (SYNCHRONIZE): what the uninstaller hands its cleanup copy, for
+// tests that start the cleanup run themselves. Null when no process could
+// be started. The caller closes it.
+HANDLE EndedProcessHandle();
+
+// Starts commandLine as StartProgram does, letting it inherit handle (made
+// inheritable here) under the same value, so that the value can be written
+// on the command line.
+StartedProcess StartProgramInheriting(const std::string& commandLine, HANDLE handle,
+                                      const std::string& currentDirectory = "");

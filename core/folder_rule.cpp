@@ -1,0 +1,150 @@
+#include "core/folder_rule.h"
+
+namespace {
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Characters Windows never allows in a file or folder name.
+bool IsForbiddenInName(char c) {
+    if (static_cast<unsigned char>(c) < 32) return true;
+    for (const char* forbidden = "<>:\"|?*"; *forbidden; ++forbidden)
+        if (c == *forbidden) return true;
+    return false;
+}
+
+// One name of the path: [start, end) of the text.
+struct Name {
+    int start;
+    int end;
+};
+
+// The next name at or after *at, skipping separators; false at the end.
+bool NextName(const char* text, int length, int* at, Name* name) {
+    while (*at < length && IsSeparator(text[*at])) ++*at;
+    if (*at >= length) return false;
+    name->start = *at;
+    while (*at < length && !IsSeparator(text[*at])) ++*at;
+    name->end = *at;
+    return true;
+}
+
+bool NameIs(const char* text, const Name& name, const char* wanted) {
+    int i = 0;
+    for (; wanted[i]; ++i)
+        if (name.start + i >= name.end || text[name.start + i] != wanted[i]) return false;
+    return name.start + i == name.end;
+}
+
+// Where the root ends ("C:\" 3, "\\server\share\" after the share's name),
+// or 0 when the text is not a full path. A device path ("\\?\", "\\.\")
+// is not a folder a user installs into.
+int RootLength(const char* text, int length) {
+    if (length >= 3 && IsLetter(text[0]) && text[1] == ':' && IsSeparator(text[2])) return 3;
+    if (length < 2 || !IsSeparator(text[0]) || !IsSeparator(text[1])) return 0;
+    int at = 2;
+    Name server, share;
+    if (at < length && IsSeparator(text[at])) return 0;
+    if (!NextName(text, length, &at, &server) || !NextName(text, length, &at, &share)) return 0;
+    if (NameIs(text, server, "?") || NameIs(text, server, ".")) return 0;
+    return at;
+}
+
+// Case-insensitive for ASCII letters, exact for every other byte.
+bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
+    if (prefix.GetLength() > text.GetLength()) return false;
+    for (int i = 0; i < prefix.GetLength(); ++i)
+        if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+    return true;
+}
+
+// A Windows folder as given, in the normalised form the folder is compared in.
+CString ComparableForm(const char* folder) {
+    CString form;
+    for (const char* c = folder; *c; ++c) form += IsSeparator(*c) ? '\\' : *c;
+    if (!form.IsEmpty() && form[form.GetLength() - 1] != '\\') form += '\\';
+    return form;
+}
+
+// The names below the root, "." and ".." resolved, each without its
+// trailing blanks and dots: Accepted, InvalidName when a name cannot be
+// created, TooLong when there are more names than any accepted path holds.
+FolderVerdict NormalisedNames(const char* text, int length, int from, Name* names, int* count, int capacity) {
+    *count = 0;
+    int at = from;
+    Name name;
+    while (NextName(text, length, &at, &name)) {
+        if (NameIs(text, name, ".")) continue;
+        if (NameIs(text, name, "..")) {
+            // As Windows does: ".." at the root stays at the root.
+            if (*count > 0) --*count;
+            continue;
+        }
+        while (name.end > name.start && (text[name.end - 1] == ' ' || text[name.end - 1] == '.')) --name.end;
+        if (name.end == name.start) {
+            // Blanks and dots at the very end are dropped as Windows drops
+            // them; such a name between two others names nothing.
+            Name next;
+            int after = at;
+            if (NextName(text, length, &after, &next)) return FolderVerdict::InvalidName;
+            continue;
+        }
+        for (int i = name.start; i < name.end; ++i)
+            if (IsForbiddenInName(text[i])) return FolderVerdict::InvalidName;
+        if (*count == capacity) return FolderVerdict::TooLong;
+        names[(*count)++] = name;
+    }
+    return FolderVerdict::Accepted;
+}
+}  // namespace
+
+bool IsFullPath(const char* path) {
+    int length = 0;
+    while (path[length]) ++length;
+    return RootLength(path, length) > 0;
+}
+
+FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFolders, int windowsFolderCount) {
+    FolderRuleResult result = {FolderVerdict::Empty, CString()};
+    int length = 0;
+    bool blank = true;
+    for (; typed[length]; ++length)
+        if (typed[length] != ' ') blank = false;
+    if (blank) return result;
+
+    int rootLength = RootLength(typed, length);
+    if (rootLength == 0) {
+        result.verdict = FolderVerdict::Relative;
+        return result;
+    }
+
+    // Each name takes at least two bytes of an accepted folder.
+    const int kMostNames = kLongestInstallFolder / 2;
+    Name names[kMostNames];
+    int count = 0;
+    result.verdict = NormalisedNames(typed, length, rootLength, names, &count, kMostNames);
+    if (result.verdict != FolderVerdict::Accepted) return result;
+
+    for (int i = 0; i < rootLength; ++i) result.folder += IsSeparator(typed[i]) ? '\\' : typed[i];
+    if (result.folder[result.folder.GetLength() - 1] != '\\') result.folder += '\\';
+    if (count == 0) {
+        result.verdict = FolderVerdict::DriveRoot;
+        return result;
+    }
+    for (int i = 0; i < count; ++i) {
+        result.folder += CString(typed + names[i].start, names[i].end - names[i].start);
+        result.folder += '\\';
+    }
+
+    for (int i = 0; i < windowsFolderCount; ++i) {
+        CString windows = ComparableForm(windowsFolders[i]);
+        if (!windows.IsEmpty() && StartsWithIgnoringCase(result.folder, windows)) {
+            result.verdict = FolderVerdict::InsideWindows;
+            return result;
+        }
+    }
+    result.verdict = result.folder.GetLength() > kLongestInstallFolder ? FolderVerdict::TooLong : FolderVerdict::Accepted;
+    return result;
+}

@@ -1,0 +1,32 @@
+#include "core/install_record_rule.h"
+
+#include "core/folder_rule.h"
+
+namespace {
+// The number of NUL bytes, and whether the value ends in one.
+bool EndsAfterThirdNul(const uint8_t* record, uint32_t count) {
+    int nuls = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (record[i] != 0) continue;
+        if (++nuls == 3) return i == count - 1;
+    }
+    return false;
+}
+}  // namespace
+
+bool CheckInstallRecord(uint32_t type, const uint8_t* record, uint32_t count, const char* const* windowsFolders,
+                        int windowsFolderCount, InstallRecordParts* parts) {
+    if (type != kInstallRecordType || !EndsAfterThirdNul(record, count)) return false;
+    InstallRecordParts split = SplitInstallRecord(record, count);
+
+    FolderRuleResult folder = ApplyFolderRule(split.installFolder, windowsFolders, windowsFolderCount);
+    if (folder.verdict != FolderVerdict::Accepted) return false;
+    const CString* shellFolders[] = {&split.desktopFolder, &split.programsFolder};
+    for (const CString* shellFolder : shellFolders)
+        if (!shellFolder->IsEmpty() && !IsFullPath(*shellFolder)) return false;
+
+    parts->installFolder = folder.folder;
+    parts->desktopFolder = split.desktopFolder;
+    parts->programsFolder = split.programsFolder;
+    return true;
+}

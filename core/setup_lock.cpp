@@ -1,0 +1,26 @@
+#include "core/setup_lock.h"
+
+#include <windows.h>
+
+namespace {
+// The lock is the named object's existence: it lasts while any process
+// holds a handle to it. "Global\" makes it one for every session of the
+// machine where the system has sessions; older systems do not know the
+// prefix and refuse the name, and there the plain name serves. True when
+// another process holds it (an object we may not open counts as held).
+bool OpenLock() {
+    HANDLE lock = CreateMutexA(nullptr, FALSE, "Global\\TarnixFTP Setup");
+    DWORD error = GetLastError();
+    if (!lock && error != ERROR_ACCESS_DENIED) {
+        lock = CreateMutexA(nullptr, FALSE, "TarnixFTP Setup");
+        error = GetLastError();
+    }
+    // The handle stays open until the process ends; it is not inheritable,
+    // so neither the product nor the cleanup copy holds it by inheritance.
+    return !lock || error == ERROR_ALREADY_EXISTS;
+}
+}  // namespace
+
+bool TakeSetupLock() { return !OpenLock(); }
+
+void JoinSetupLock() { OpenLock(); }

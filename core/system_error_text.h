@@ -1,0 +1,11 @@
+// The system's own words for an error code, for messages that say why
+// something failed.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/cstring.h"
+
+// The text Windows gives for code (one line, without its line break), or
+// "Error N" when it has none.
+CString SystemErrorText(DWORD code);

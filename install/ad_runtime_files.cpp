@@ -1,0 +1,83 @@
+#include "install/ad_runtime_files.h"
+
+#include <windows.h>
+
+#include "core/constants.h"
+
+const char* const kAdRuntimeFiles[kAdRuntimeFileCount] = {
+    AD_RUNTIME_FILE_IMAGE, AD_RUNTIME_FILE_IPC_CLIENT, AD_RUNTIME_SETUP, AD_RUNTIME_FILE_TFDE, AD_RUNTIME_FILE_HTMDENG,
+};
+
+namespace {
+const char kNewExtension[] = ".new";
+const char kMarker[] = AD_RUNTIME_FILE_IMAGE ".replacing";
+
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+// The whole element, flushed and its size read back: a short write (a full
+// disk) is never taken for a file.
+bool WriteWholeFile(const CString& path, const PayloadSegment& element) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, element.data, element.size, &written, nullptr) && written == element.size &&
+                 FlushFileBuffers(file) && GetFileSize(file, nullptr) == element.size;
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    SetLastError(whole ? ERROR_SUCCESS : error);
+    return whole;
+}
+
+void DeleteNewFiles(const CString& systemFolder) {
+    for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(systemFolder + kAdRuntimeFiles[i] + kNewExtension);
+}
+
+// Replaces installed with replacement in one step where the system can
+// (NT); Windows 95, 98 and Me lack that, and delete, then rename.
+bool ReplaceWith(const CString& replacement, const CString& installed) {
+    if (MoveFileExA(replacement, installed, MOVEFILE_REPLACE_EXISTING)) return true;
+    if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
+    if (!DeleteFileA(installed) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+    return MoveFileA(replacement, installed) != FALSE;
+}
+}  // namespace
+
+bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure) {
+    for (int i = 0; i < kAdRuntimeFileCount; ++i) {
+        const CString path = systemFolder + kAdRuntimeFiles[i] + kNewExtension;
+        if (WriteWholeFile(path, payload[kElementAdImage + i])) continue;
+        failure->Note(path, GetLastError());
+        DeleteNewFiles(systemFolder);
+        return false;
+    }
+    uint8_t empty = 0;
+    const PayloadSegment nothing = {&empty, 0};
+    if (WriteWholeFile(systemFolder + kMarker, nothing)) return true;
+    failure->Note(systemFolder + kMarker, GetLastError());
+    DeleteNewFiles(systemFolder);
+    return false;
+}
+
+void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside) {
+    for (int i = 0; i < kAdRuntimeFileCount; ++i) {
+        const CString installed = systemFolder + kAdRuntimeFiles[i];
+        const CString replacement = installed + kNewExtension;
+        // Already in place (a stopped run got this far).
+        if (!Exists(replacement)) continue;
+        if (moveAside) {
+            // A rename that fails (a ".del" left from an earlier replacement,
+            // before a restart; or the file already moved aside by a stopped
+            // run) leaves the file to be replaced in place.
+            const CString aside = installed + AD_RUNTIME_ASIDE_EXTENSION;
+            MoveFileA(installed, aside);
+            MoveFileExA(aside, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+        }
+        if (!ReplaceWith(replacement, installed)) DeleteFileA(replacement);
+    }
+    DeleteFileA(systemFolder + kMarker);
+}
+
+void FinishInterruptedRuntimeReplacement(const CString& systemFolder) {
+    if (Exists(systemFolder + kMarker)) PutNewRuntimeFilesInPlace(systemFolder, true);
+    else DeleteNewFiles(systemFolder);
+}

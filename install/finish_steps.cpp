@@ -1,0 +1,80 @@
+#include "install/finish_steps.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "core/constants.h"
+#include "core/folder_path.h"
+#include "core/install_record_store.h"
+#include "core/reg_key_holder.h"
+#include "install/product_start.h"
+#include "install/shortcut.h"
+
+namespace {
+// The path of one of the shell's special folders, or an empty string when
+// the shell cannot locate it or it is no file-system folder. The identifier
+// list comes from the shell's allocator, which is COM's task allocator, and
+// is freed there.
+CString ShellFolderPath(int folderId) {
+    LPITEMIDLIST list = nullptr;
+    if (SHGetSpecialFolderLocation(nullptr, folderId, &list) != S_OK) return CString();
+    char path[MAX_PATH] = {};
+    BOOL found = SHGetPathFromIDListA(list, path);
+    CoTaskMemFree(list);
+    return found ? CString(path) : CString();
+}
+
+// A link to one of the installation folder's programs, started in that folder.
+void CreateFolderShortcut(const CString& installFolder, const char* program, const CString& linkPath,
+                          const char* description, WriteFailure* failure) {
+    HRESULT result = CreateShortcut(installFolder + program, linkPath, description, installFolder);
+    if (FAILED(result)) failure->Note(linkPath, HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : result);
+}
+
+// The desktop folder as the shell reports it (what the record holds), or
+// an empty string when there is none.
+CString CreateDesktopShortcut(const CString& installFolder, WriteFailure* failure) {
+    const CString desktop = ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
+    if (!desktop.IsEmpty())
+        CreateFolderShortcut(installFolder, FILE_PROGRAM, WithTrailingBackslash(desktop) + LINK_PRODUCT,
+                             DESCRIPTION_PRODUCT_LINK, failure);
+    return desktop;
+}
+
+// The Programs folder that holds the group (what the record holds), or an
+// empty string when there is none. An existing group folder is reused.
+CString CreateProgramsGroup(const CString& installFolder, WriteFailure* failure) {
+    const CString programs = ShellFolderPath(CSIDL_PROGRAMS);
+    if (programs.IsEmpty()) return programs;
+    const CString group = WithTrailingBackslash(programs) + PROGRAMS_GROUP_NAME;
+    SECURITY_ATTRIBUTES security = {};
+    security.nLength = sizeof(security);
+    CreateDirectoryA(group, &security);
+    CreateFolderShortcut(installFolder, FILE_PROGRAM, group + "\\" LINK_PRODUCT, DESCRIPTION_PRODUCT_LINK, failure);
+    CreateFolderShortcut(installFolder, FILE_UNINSTALLER, group + "\\" LINK_UNINSTALLER,
+                         DESCRIPTION_UNINSTALLER_LINK, failure);
+    return programs;
+}
+
+// "AutoUpdate" in the product key, which is opened for it alone.
+void WriteAutoUpdate(BYTE checkUpdates, WriteFailure* failure) {
+    RegKeyHolder key;
+    LONG result = key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS);
+    if (result == ERROR_SUCCESS) result = RegSetValueExA(key.Key(), VALUE_AUTO_UPDATE, 0, REG_BINARY, &checkUpdates, 1);
+    if (result != ERROR_SUCCESS) failure->Note("HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH "\\" VALUE_AUTO_UPDATE, result);
+}
+}  // namespace
+
+void FinishInstallation(const CString& installFolder, const FinishChoices& choices, WriteFailure* failure) {
+    CString desktopFolder;
+    if (choices.desktopShortcut) desktopFolder = CreateDesktopShortcut(installFolder, failure);
+    CString programsFolder;
+    if (choices.startMenuShortcut) programsFolder = CreateProgramsGroup(installFolder, failure);
+    LONG stored = StoreInstallRecord(installFolder, desktopFolder, programsFolder);
+    if (stored != ERROR_SUCCESS)
+        failure->Note("HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH "\\" VALUE_INSTALL_RECORD, stored);
+    // Both values are in place before the product starts, so that it reads
+    // this installation's settings and not an earlier one's.
+    WriteAutoUpdate(choices.checkUpdates ? 1 : 0, failure);
+    if (choices.runProgram) StartProduct(installFolder + FILE_PROGRAM, installFolder);
+}

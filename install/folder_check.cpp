@@ -1,0 +1,74 @@
+#include "install/folder_check.h"
+
+#include <windows.h>
+
+#include "core/constants.h"
+#include "core/protected_folders.h"
+#include "install/file_version.h"
+
+namespace {
+CString Quoted(const char* text) { return CString("\"") + text; }
+
+// The folder without its trailing backslash, as a file of that name has it.
+CString WithoutTrailingBackslash(const CString& folder) {
+    int length = folder.GetLength();
+    return CString(folder, length > 0 && folder[length - 1] == '\\' ? length - 1 : length);
+}
+
+bool IsOwnUninstaller(const CString& path) {
+    CString productName;
+    return FileVersionReader().ReadProductName(path, &productName) && lstrcmpA(productName, OWN_PRODUCT_NAME) == 0;
+}
+}  // namespace
+
+FolderRuleResult CheckInstallFolder(const char* typed) {
+    ProtectedFolders windows;
+    FolderRuleResult check = ApplyFolderRule(typed, windows.List(), windows.Count());
+    if (check.verdict != FolderVerdict::Accepted) return check;
+
+    // "X:\" of a drive letter; a share's presence shows when its folder is made.
+    if (check.folder[1] == ':') {
+        char root[4] = {check.folder[0], ':', '\\', 0};
+        UINT type = GetDriveTypeA(root);
+        if (type == DRIVE_NO_ROOT_DIR || type == DRIVE_UNKNOWN) check.verdict = FolderVerdict::NoSuchDrive;
+    }
+    DWORD attributes = GetFileAttributesA(WithoutTrailingBackslash(check.folder));
+    if (check.verdict == FolderVerdict::Accepted && attributes != INVALID_FILE_ATTRIBUTES &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        check.verdict = FolderVerdict::NotAFolder;
+    return check;
+}
+
+CString FolderRefusalText(const FolderRuleResult& check, const char* typed) {
+    switch (check.verdict) {
+        case FolderVerdict::Accepted: break;
+        case FolderVerdict::Empty: return TEXT_FOLDER_EMPTY;
+        case FolderVerdict::Relative: return Quoted(typed) + TEXT_FOLDER_RELATIVE;
+        case FolderVerdict::InvalidName: return Quoted(typed) + TEXT_FOLDER_INVALID_NAME;
+        case FolderVerdict::DriveRoot: return CString(TEXT_FOLDER_DRIVE_ROOT) + check.folder + PROGRAMS_GROUP_NAME ".";
+        case FolderVerdict::InsideWindows: return TEXT_FOLDER_INSIDE_WINDOWS;
+        case FolderVerdict::TooLong: {
+            char text[sizeof(TEXT_FOLDER_TOO_LONG) + 16];
+            wsprintfA(text, TEXT_FOLDER_TOO_LONG, kLongestInstallFolder - 1);
+            return text;
+        }
+        case FolderVerdict::NoSuchDrive: return CString(check.folder, 2) + TEXT_FOLDER_NO_SUCH_DRIVE;
+        case FolderVerdict::NotAFolder: return WithoutTrailingBackslash(check.folder) + TEXT_FOLDER_NOT_A_FOLDER;
+    }
+    return CString();
+}
+
+bool FolderHoldsOtherFiles(const CString& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folder + "*", &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool holdsFiles = false;
+    do {
+        const char* name = found.cFileName;
+        if (lstrcmpA(name, ".") != 0 && lstrcmpA(name, "..") != 0) holdsFiles = true;
+    } while (!holdsFiles && FindNextFileA(search, &found));
+    FindClose(search);
+    return holdsFiles && !IsOwnUninstaller(folder + FILE_UNINSTALLER);
+}
+
+CString OtherFilesQuestion(const CString& folder) { return WithoutTrailingBackslash(folder) + TEXT_FOLDER_HOLDS_FILES; }

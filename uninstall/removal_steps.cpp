@@ -1,0 +1,103 @@
+#include "uninstall/removal_steps.h"
+
+#include <shellapi.h>
+
+#include "core/constants.h"
+#include "core/reg_key_holder.h"
+#include "framework/afx.h"
+
+namespace {
+// No such file: none by that name, or a name no file can have (a recorded
+// folder too long for a path).
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_FILENAME_EXCED_RANGE ||
+           error == ERROR_INVALID_NAME;
+}
+
+void DeleteProductFile(const CString& path, Remains* remains) {
+    if (!DeleteFileA(path) && !IsMissing(GetLastError())) remains->Note(path, GetLastError());
+}
+
+bool IsInUse(const CString& path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return false;
+    }
+    DWORD error = GetLastError();
+    // A running program's file cannot be opened for writing either.
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+// Calls visit(path) for each "*.tfc" file of the cache folder.
+template <typename Visit>
+void ForEachCacheFile(const RemovalPlan& plan, Visit visit) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(plan.cachePattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !visit(plan.cacheFolder + "\\" + found.cFileName))
+            break;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+void RemoveCache(const RemovalPlan& plan, Remains* remains) {
+    ForEachCacheFile(plan, [&](const CString& path) {
+        DeleteProductFile(path, remains);
+        return true;
+    });
+    RemoveDirectoryA(plan.cacheFolder);
+}
+
+void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
+    if (!plan.desktopShortcut.IsEmpty()) DeleteProductFile(plan.desktopShortcut, remains);
+    if (!plan.groupFolder.IsEmpty()) {
+        for (const CString& shortcut : plan.groupShortcuts) DeleteProductFile(shortcut, remains);
+        RemoveDirectoryA(plan.groupFolder);
+    }
+}
+
+void RemoveEntryUnder(HKEY root, const char* rootName, Remains* remains) {
+    RegKeyHolder uninstallKey;
+    if (uninstallKey.Open(root, UNINSTALL_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
+    LONG result = uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
+    if (result != ERROR_SUCCESS && !IsMissing(result))
+        remains->Note(CString(rootName) + "\\" UNINSTALL_KEY_PATH "\\" UNINSTALL_ENTRY_NAME, result);
+}
+}  // namespace
+
+void Remains::Note(const CString& path, DWORD code) {
+    if (Any()) return;
+    what = path;
+    error = code;
+}
+
+CString FirstProductFileInUse(const RemovalPlan& plan) {
+    for (int i = 0; i < plan.fileCount; ++i)
+        if (IsInUse(plan.files[i])) return plan.files[i];
+    CString inUse;
+    ForEachCacheFile(plan, [&](const CString& path) {
+        if (IsInUse(path)) inUse = path;
+        return inUse.IsEmpty();
+    });
+    return inUse;
+}
+
+void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
+    for (int i = 0; i < plan.fileCount; ++i) DeleteProductFile(plan.files[i], remains);
+    RemoveCache(plan, remains);
+    RemoveShortcuts(plan, remains);
+}
+
+void RemoveUninstallEntries(Remains* remains) { RemoveEntryUnder(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", remains); }
+
+// The runtime's setup program lives in the System folder; it is started by
+// its full path there, so that a program of the same name in the current
+// directory (the uninstaller runs from the installation folder) never runs.
+void StartAdRuntimeRemoval() {
+    char setup[MAX_PATH];
+    if (!AfxGetSystemFolder(setup) || lstrlenA(setup) + lstrlenA(AD_RUNTIME_SETUP) >= MAX_PATH) return;
+    lstrcatA(setup, AD_RUNTIME_SETUP);
+    ShellExecuteA(nullptr, nullptr, setup, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
+}
