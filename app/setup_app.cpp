@@ -5,6 +5,8 @@
 #include "core/exit_codes.h"
 #include "core/run_choice.h"
 #include "core/setup_lock.h"
+#include "core/unattended_options.h"
+#include "install/unattended_install.h"
 #include "res/resource.h"
 #include "ui/main_frame.h"
 #include "uninstall/cleanup_run.h"
@@ -28,11 +30,13 @@ BOOL CSetupApp::InitInstance() {
         return FALSE;
     }
 
+    // "/S" asks for no window at all: no frame, wizard or message box.
+    const UnattendedOptions unattended = ParseUnattendedOptions(commandLine);
     // A damaged installer installs nothing; nor may it fall back to the
     // uninstall run, which a bare stub would take.
     if (!LoadPayload()) {
         m_installMode = false;
-        AfxMessageBox(TEXT_DAMAGED_INSTALLER, MB_OK | MB_ICONERROR);
+        if (!unattended.unattended) AfxMessageBox(TEXT_DAMAGED_INSTALLER, MB_OK | MB_ICONERROR);
         m_exitCode = kExitDamaged;
         return FALSE;
     }
@@ -40,13 +44,25 @@ BOOL CSetupApp::InitInstance() {
     // whatever else runs.
     if (!TakeSetupLock()) {
         m_installMode = false;
-        AfxMessageBox(TEXT_ALREADY_RUNNING, MB_OK);
+        if (!unattended.unattended) AfxMessageBox(TEXT_ALREADY_RUNNING, MB_OK);
+        m_exitCode = kExitRefused;
+        return FALSE;
+    }
+    // A script that asks for something this program does not offer gets
+    // nothing rather than a guess.
+    if (unattended.malformed) {
+        m_installMode = false;
         m_exitCode = kExitRefused;
         return FALSE;
     }
     if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) {
         m_installMode = false;
-        m_exitCode = RunUninstall(false);
+        m_exitCode = RunUninstall(unattended.unattended);
+        return FALSE;
+    }
+    if (unattended.unattended) {
+        m_installMode = false;
+        m_exitCode = RunUnattendedInstall(unattended, m_payload);
         return FALSE;
     }
     return StartInstallRun();

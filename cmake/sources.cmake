@@ -10,6 +10,8 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/install_record.cpp
   ${CMAKE_SOURCE_DIR}/core/install_record_rule.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_rule.cpp
+  ${CMAKE_SOURCE_DIR}/core/unattended_options.cpp
+  ${CMAKE_SOURCE_DIR}/core/restart_rename.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/payload/stub_headers.cpp
@@ -66,6 +68,7 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_probe.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_files.cpp
+  ${CMAKE_SOURCE_DIR}/install/delete_at_restart.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_check.cpp
   ${CMAKE_SOURCE_DIR}/install/write_failure.cpp
   ${CMAKE_SOURCE_DIR}/install/file_version.cpp
@@ -73,6 +76,8 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/shortcut.cpp
   ${CMAKE_SOURCE_DIR}/install/product_start.cpp
   ${CMAKE_SOURCE_DIR}/install/finish_steps.cpp
+  ${CMAKE_SOURCE_DIR}/install/uninstall_entry.cpp
+  ${CMAKE_SOURCE_DIR}/install/unattended_install.cpp
 )
 set(UNINSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/constants.h"
+#include "install/delete_at_restart.h"
 
 const char* const kAdRuntimeFiles[kAdRuntimeFileCount] = {
     AD_RUNTIME_FILE_IMAGE, AD_RUNTIME_FILE_IPC_CLIENT, AD_RUNTIME_SETUP, AD_RUNTIME_FILE_TFDE, AD_RUNTIME_FILE_HTMDENG,
@@ -70,7 +71,7 @@ void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside) {
             // run) leaves the file to be replaced in place.
             const CString aside = installed + AD_RUNTIME_ASIDE_EXTENSION;
             MoveFileA(installed, aside);
-            MoveFileExA(aside, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            DeleteAtRestart(aside);
         }
         if (!ReplaceWith(replacement, installed)) DeleteFileA(replacement);
     }

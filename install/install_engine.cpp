@@ -11,6 +11,7 @@
 #include "install/folder_check.h"
 #include "install/folder_levels.h"
 #include "install/platform_kind.h"
+#include "install/uninstall_entry.h"
 #include "install/write_failure.h"
 
 namespace {
@@ -119,6 +120,7 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
     for (const ProductFile& file : kProductFiles)
         WriteProductFile(folder + file.name, payload[file.element], &failure);
     WriteProductKey(folder, &failure);
+    WriteUninstallEntry(folder, payload, &failure);
     return failure.Happened() ? Failed(failure, message) : InstallOutcome::Installed;
 }
 

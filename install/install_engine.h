@@ -13,7 +13,7 @@ struct InstallChoices {
 };
 
 enum class InstallOutcome {
-    Installed,  // every product file and value written
+    Installed,  // every product file and value written, the uninstall entry too
     Declined,   // the advertising runtime's licence was not accepted: nothing written
     Refused,    // the folder rules refused the folder: nothing written
     Failed,     // something could not be written (see the message)

@@ -90,7 +90,10 @@ void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
     RemoveShortcuts(plan, remains);
 }
 
-void RemoveUninstallEntries(Remains* remains) { RemoveEntryUnder(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", remains); }
+void RemoveUninstallEntries(Remains* remains) {
+    RemoveEntryUnder(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", remains);
+    RemoveEntryUnder(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", remains);
+}
 
 // The runtime's setup program lives in the System folder; it is started by
 // its full path there, so that a program of the same name in the current

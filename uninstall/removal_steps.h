@@ -26,7 +26,9 @@ CString FirstProductFileInUse(const RemovalPlan& plan);
 // folder that still holds someone else's files stays without complaint.
 void RemoveProductFiles(const RemovalPlan& plan, Remains* remains);
 
-// Deletes the machine uninstall entry, where there is one.
+// Deletes the uninstall entry under HKEY_LOCAL_MACHINE and under
+// HKEY_CURRENT_USER (where an installation without the machine's key
+// writes it), where there is one.
 void RemoveUninstallEntries(Remains* remains);
 
 // The runtime's setup program, by its full path in the System folder.

@@ -1,0 +1,12 @@
+// The [rename] section of WININIT.INI, which Windows 95, 98 and Me carry
+// out at their next start ("NUL=path" deletes path): those systems ignore
+// the delayed deletion that the NT family offers. Platform-free.
+#pragma once
+
+#include "framework/cstring.h"
+
+// text (the file's content, possibly empty) with "NUL=shortPath" added
+// right below the [rename] heading; the heading is added at the end when
+// the file has none. Every other line stays as it was; a line that is
+// already there is not added twice.
+CString WithRestartDeletion(const CString& text, const char* shortPath);

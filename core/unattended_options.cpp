@@ -1,0 +1,51 @@
+#include "core/unattended_options.h"
+
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Where the program's path ends: after its closing quote, or at the first
+// blank; -1 for a quote that is never closed.
+int ProgramEnd(const char* line) {
+    int at = 0;
+    if (line[0] == '"') {
+        for (at = 1; line[at] && line[at] != '"'; ++at) {
+        }
+        return line[at] ? at + 1 : -1;
+    }
+    while (line[at] && !IsBlank(line[at])) ++at;
+    return at;
+}
+
+const char* SkipBlanks(const char* text) {
+    while (IsBlank(*text)) ++text;
+    return text;
+}
+
+// True when text starts with option, in either case.
+bool StartsWithOption(const char* text, const char* option) {
+    for (; *option; ++text, ++option)
+        if (AsciiUpper(*text) != *option) return false;
+    return true;
+}
+}  // namespace
+
+UnattendedOptions ParseUnattendedOptions(const char* commandLine) {
+    UnattendedOptions options;
+    int programEnd = ProgramEnd(commandLine);
+    if (programEnd < 0) return options;
+    const char* rest = SkipBlanks(commandLine + programEnd);
+    if (!StartsWithOption(rest, "/S") || (rest[2] && !IsBlank(rest[2]))) return options;
+    options.unattended = true;
+
+    rest = SkipBlanks(rest + 2);
+    if (!*rest) return options;
+    if (!StartsWithOption(rest, "/D=")) {
+        options.malformed = true;
+        return options;
+    }
+    options.folderGiven = true;
+    options.folder = rest + 3;
+    return options;
+}

@@ -1,0 +1,306 @@
+// What Windows users and administrators take for granted: the Apps &
+// Features entry (and its uninstall command run as the system runs it),
+// the unattended install and uninstall with their exit codes, and the
+// delayed deletion on Windows 98, which goes through WININIT.INI.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/wine/driver/files.h"
+#include "tests/wine/driver/installed_state.h"
+#include "tests/wine/driver/message_box.h"
+#include "tests/wine/driver/process.h"
+#include "tests/wine/driver/registry.h"
+#include "tests/wine/driver/setup_wizard.h"
+#include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/windows.h"
+#include "tests/wine/driver/wizard.h"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
+const char kEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnixFTP";
+const char kDefaultFolder[] = "C:\\Program Files\\TarnixFTP\\";
+const char* const kProductFiles[] = {"Uninstall.exe", "TarnixFTP.exe", "VO3Zevade.txt", "EULA.txt", "WhatsNew.htm"};
+const char* const kRuntimeFiles[] = {"AdImage.dll", "IPCClient.dll", "msipcsv.exe", "tfde.dll", "htmdeng.exe"};
+
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, path, csidl, TRUE);
+    return path;
+}
+
+std::string SystemFolder() {
+    char folder[MAX_PATH];
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return folder;
+}
+
+std::string TemporaryFolder() {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return folder;
+}
+
+std::string Text(const RegistryValue& value) {
+    std::string text(value.bytes.begin(), value.bytes.end());
+    if (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+DWORD Number(const RegistryValue& value) {
+    DWORD number = 0;
+    if (value.bytes.size() == sizeof(number)) memcpy(&number, value.bytes.data(), sizeof(number));
+    return number;
+}
+
+// The entry as Apps & Features reads it, for the product in folder.
+void ExpectEntry(const std::string& folder) {
+    auto value = [](const char* name) { return ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntry, name); };
+    const struct {
+        const char* name;
+        std::string text;
+    } texts[] = {
+        {"DisplayName", "TarnixFTP"},
+        {"DisplayVersion", "1.0 Beta 6"},
+        {"Publisher", "Quenmoor"},
+        {"UninstallString", "\"" + folder + "Uninstall.exe\""},
+        {"QuietUninstallString", "\"" + folder + "Uninstall.exe\" /S"},
+        {"InstallLocation", folder},
+        {"DisplayIcon", folder + "TarnixFTP.exe"},
+    };
+    for (const auto& t : texts) {
+        RegistryValue read = value(t.name);
+        EXPECT_TRUE(read.found) << t.name;
+        EXPECT_EQ(read.type, static_cast<DWORD>(REG_SZ)) << t.name;
+        EXPECT_EQ(Text(read), t.text) << t.name;
+    }
+    size_t bytes = 0;
+    for (const char* name : kProductFiles) bytes += ReadFileBytes(folder + name).size();
+    const struct {
+        const char* name;
+        DWORD number;
+    } numbers[] = {{"EstimatedSize", static_cast<DWORD>((bytes + 1023) / 1024)}, {"NoModify", 1}, {"NoRepair", 1}};
+    for (const auto& n : numbers) {
+        RegistryValue read = value(n.name);
+        EXPECT_EQ(read.type, static_cast<DWORD>(REG_DWORD)) << n.name;
+        EXPECT_EQ(Number(read), n.number) << n.name;
+    }
+}
+
+// Nothing of the product is left but the maker key.
+void ExpectEverythingRemoved(const std::string& folder) {
+    EXPECT_TRUE(WaitUntil([&] { return !DirectoryExists(folder); }, kTimeoutMs)) << folder;
+    EXPECT_TRUE(WaitUntil([] { return !RegistryKeyExists(HKEY_CURRENT_USER, kProductKey); }, kTimeoutMs));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kEntry));
+    EXPECT_FALSE(FileExists(ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\TarnixFTP.lnk"));
+    EXPECT_FALSE(DirectoryExists(ShellFolder(CSIDL_PROGRAMS) + "\\TarnixFTP"));
+}
+
+// A program run to its end without a single window shown; its exit code
+// (0xDEAD when it did not end, or showed a window, which fails the test).
+DWORD RunWithoutAWindow(const std::string& commandLine, const std::string& currentFolder = "") {
+    StartedProcess started = StartProgram(commandLine, currentFolder);
+    EXPECT_NE(started.process, nullptr) << commandLine;
+    std::string shown;
+    bool ended = WaitUntil([&] {
+        for (HWND window : TopLevelWindows(started.id)) shown = WindowText(window) + " (" + WindowClassName(window) + ")";
+        return !shown.empty() || WaitForSingleObject(started.process, 0) == WAIT_OBJECT_0;
+    }, 60000);
+    EXPECT_EQ(shown, "") << commandLine << " showed a window";
+    DWORD exitCode = 0xDEAD;
+    EXPECT_TRUE(ended && WaitForProcessEnd(started, 1000, &exitCode)) << commandLine << " did not end";
+    EndProcess(started);
+    return exitCode;
+}
+
+std::string SampleInstaller() { return "\"" + BuildFile("dist\\Setup.exe") + "\""; }
+
+TEST(AppsEntry, WrittenByTheWizardAndItsUninstallCommandRemovesEverything) {
+    Wizard wizard;
+    ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
+    HWND finish = wizard.FinishToFinishDialog();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kAllButRun));
+    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_TRUE(wizard.WaitForEnd());
+    ExpectEntry(kDefaultFolder);
+
+    // As the system runs it: the command line as stored, the System folder current.
+    std::string command = Text(ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntry, "UninstallString"));
+    StartedProcess uninstaller = StartProgram(command, SystemFolder());
+    HWND confirm = WaitForMessageBox("Are you sure?", uninstaller.id, kTimeoutMs);
+    ASSERT_NE(confirm, nullptr);
+    SendCommand(confirm, IDYES);
+    HWND done = WaitForMessageBox("Done!", 0, 60000);
+    ASSERT_NE(done, nullptr);
+    SendCommand(done, IDOK);
+    EXPECT_TRUE(WaitForProcessEnd(uninstaller, kTimeoutMs));
+    EndProcess(uninstaller);
+    ExpectEverythingRemoved(kDefaultFolder);
+}
+
+TEST(Unattended, InstallsTheProductAloneIntoTheDefaultFolder) {
+    EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 0u);
+    for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(std::string(kDefaultFolder) + name)) << name;
+    const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY), programs = ShellFolder(CSIDL_PROGRAMS);
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes,
+              TextBytes(ComposeRecord(kDefaultFolder, desktop, programs)));
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "AutoUpdate").bytes, Bytes{1});
+    EXPECT_TRUE(FileExists(desktop + "\\TarnixFTP.lnk"));
+    EXPECT_TRUE(FileExists(programs + "\\TarnixFTP\\TarnixFTP.lnk"));
+    EXPECT_TRUE(FileExists(programs + "\\TarnixFTP\\Uninstall.lnk"));
+    ExpectEntry(kDefaultFolder);
+    // The advertising runtime's licence was agreed to by nobody: its files
+    // stay out of the System folder and its setup program does not run.
+    for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFolder() + "\\" + name)) << name;
+    EXPECT_EQ(AdRuntimeCalls(), "");
+    // Nor is the product started.
+    EXPECT_FALSE(FileExists(TemporaryFolder() + "TarnixFTP-starts.txt"));
+}
+
+TEST(Unattended, AFolderWithBlanksTakesTheRestOfTheLine) {
+    const std::string folder = "C:\\Program Files\\Tarnix FTP Test\\";
+    EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + " /S /D=C:\\Program Files\\Tarnix FTP Test"), 0u);
+    for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(folder + name)) << name;
+    ExpectEntry(folder);
+}
+
+TEST(Unattended, RefusalsWriteNothing) {
+    CreateDirectoryA("C:\\Mine", nullptr);
+    ASSERT_TRUE(WriteTextFile("C:\\Mine\\EULA.txt", "my own licence"));
+    const struct {
+        const char* name;
+        std::string arguments;
+    } cases[] = {
+        {"a relative folder", " /S /D=TarnixFTP"},
+        {"the root of a drive", " /S /D=C:\\"},
+        {"the System folder", " /S /D=" + SystemFolder() + "\\TarnixFTP"},
+        {"a folder that holds someone else's files", " /S /D=C:\\Mine"},
+        {"an option it does not know", " /S /DIR=C:\\Apps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + c.arguments), 1u);
+        EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\Quenmoor"));
+        EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+        EXPECT_FALSE(FileExists("C:\\Mine\\Uninstall.exe"));
+        EXPECT_EQ(ReadFileBytes("C:\\Mine\\EULA.txt"), TextBytes("my own licence"));
+    }
+}
+
+TEST(Unattended, DamagedInstallerAndAnotherRunAreRefusedWithoutAWindow) {
+    // A damaged copy: one flipped byte in the middle of the payload.
+    Bytes image = ReadFileBytes(BuildFile("dist\\Setup.exe"));
+    ASSERT_FALSE(image.empty());
+    image[image.size() / 2] ^= 0x55;
+    const std::string damaged = MakeScratchDirectory("damaged") + "Setup.exe";
+    ASSERT_TRUE(WriteFileBytes(damaged, image));
+    EXPECT_EQ(RunWithoutAWindow("\"" + damaged + "\" /S"), 3u);
+
+    // Another installer running: refused, and the first carries on.
+    Wizard first;
+    ASSERT_NO_FATAL_FAILURE(first.Start());
+    EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 1u);
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, "Software\\Quenmoor"));
+    first.Press(PSBTN_CANCEL);
+    EXPECT_TRUE(first.WaitForEnd());
+}
+
+TEST(Unattended, AFileThatCannotBeWrittenFailsWithTwo) {
+    ASSERT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 0u);
+    // The product runs: its file is held open.
+    HANDLE held = CreateFileA((std::string(kDefaultFolder) + "TarnixFTP.exe").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 2u);
+    CloseHandle(held);
+}
+
+TEST(Unattended, UninstallRemovesEverythingWithoutAWindow) {
+    ASSERT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 0u);
+    PlaceAdRuntimeStandIn();
+    std::string quiet = Text(ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntry, "QuietUninstallString"));
+    EXPECT_EQ(RunWithoutAWindow(quiet, SystemFolder()), 0u);
+    // The cleanup copy finishes after the uninstaller has ended, as quietly.
+    ExpectEverythingRemoved(kDefaultFolder);
+    EXPECT_EQ(WaitForMessageBox("Done!", 0, 0), nullptr);
+    EXPECT_TRUE(WaitUntil([] {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((TemporaryFolder() + "Del*.tmp").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return true;
+        FindClose(search);
+        return false;
+    }, kTimeoutMs)) << "the temporary copy is still there";
+}
+
+TEST(Unattended, UninstallRefusalsChangeNothing) {
+    ASSERT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 0u);
+    const std::string uninstaller = std::string("\"") + kDefaultFolder + "Uninstall.exe\" /S";
+    const RegistryValue record = ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install");
+
+    // A file in use: nobody to ask, so nothing is removed.
+    HANDLE held = CreateFileA((std::string(kDefaultFolder) + "EULA.txt").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(RunWithoutAWindow(uninstaller), 1u);
+    CloseHandle(held);
+    // A damaged record.
+    WriteInstallRecord(std::string("C:\\") + '\0' + '\0' + '\0');
+    EXPECT_EQ(RunWithoutAWindow(uninstaller), 1u);
+    WriteRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install", REG_BINARY, record.bytes);
+
+    for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(std::string(kDefaultFolder) + name)) << name;
+    EXPECT_TRUE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+    EXPECT_EQ(AdRuntimeCalls(), "");
+}
+
+// Windows 98 ignores MoveFileEx's delayed deletion: the runtime's old files,
+// moved aside, are named in WININIT.INI's [rename] section instead, and the
+// file's other lines stay.
+TEST(Windows98, RuntimeFilesMovedAsideAreDeletedThroughWininit) {
+    ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\EngineHost.exe", "Version",
+                                   REG_SZ, TextBytes(std::string("win98") + '\0')));
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    const std::string wininit = std::string(windows) + "\\WININIT.INI";
+    const std::string before = "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n";
+    ASSERT_TRUE(WriteTextFile(wininit, before));
+    // An older runtime, which the installation moves aside.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(WriteTextFile(SystemFolder() + "\\" + kRuntimeFiles[i], std::string("old ") + kRuntimeFiles[i]));
+    ASSERT_TRUE(CopyFileA(BuildFile("ad_runtime\\AdImage-older.dll").c_str(),
+                          (SystemFolder() + "\\AdImage.dll").c_str(), FALSE));
+
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
+    StartedProcess engine = StartProgram("\"" + BuildFile("EngineHost.exe") + "\" 11 " + kDefaultFolder);
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", nullptr);
+    HWND licence = WaitForWindow("Aureate EULA", "#32770", engine.id, kTimeoutMs);
+    ASSERT_NE(licence, nullptr);
+    PressButton(licence, IDOK);
+    DWORD exitCode = 0;
+    ASSERT_TRUE(WaitForProcessEnd(engine, kTimeoutMs, &exitCode));
+    EndProcess(engine);
+    EXPECT_EQ(exitCode, 1u);
+
+    Bytes text = ReadFileBytes(wininit);
+    std::string after(text.begin(), text.end());
+    EXPECT_NE(after.find("NUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n"), std::string::npos) << after;
+    for (const char* name : kRuntimeFiles) {
+        std::string aside = SystemFolder() + "\\" + name + ".del";
+        char shortPath[MAX_PATH] = {};
+        ASSERT_NE(GetShortPathNameA(aside.c_str(), shortPath, MAX_PATH), 0u) << aside;
+        EXPECT_NE(after.find("[rename]\r\n"), std::string::npos);
+        EXPECT_NE(after.find(std::string("NUL=") + shortPath + "\r\n"), std::string::npos) << name << ":\n" << after;
+    }
+    // Nothing went to the NT family's list.
+    RegistryValue pending = ReadRegistryValue(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
+                                              "PendingFileRenameOperations");
+    EXPECT_FALSE(pending.found && !pending.bytes.empty());
+}
+}  // namespace
