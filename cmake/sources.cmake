@@ -4,6 +4,7 @@
 # Logic without <windows.h>: built into the stub and natively for unit tests.
 set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
+  ${CMAKE_SOURCE_DIR}/framework/argument_split.cpp
   ${CMAKE_SOURCE_DIR}/core/command_line.cpp
   ${CMAKE_SOURCE_DIR}/core/run_choice.cpp
   ${CMAKE_SOURCE_DIR}/core/payload_segment.cpp
