@@ -5,6 +5,7 @@
 set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
   ${CMAKE_SOURCE_DIR}/framework/argument_split.cpp
+  ${CMAKE_SOURCE_DIR}/framework/string_functions.cpp
   ${CMAKE_SOURCE_DIR}/core/command_line.cpp
   ${CMAKE_SOURCE_DIR}/core/run_choice.cpp
   ${CMAKE_SOURCE_DIR}/core/payload_segment.cpp
