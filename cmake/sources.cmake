@@ -28,6 +28,7 @@ set(PLATFORM_FREE_SOURCES
 set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/afx_functions.cpp
   ${CMAKE_SOURCE_DIR}/framework/app_entry.cpp
+  ${CMAKE_SOURCE_DIR}/framework/arguments.cpp
   ${CMAKE_SOURCE_DIR}/framework/controls.cpp
   ${CMAKE_SOURCE_DIR}/framework/data_exchange.cpp
   ${CMAKE_SOURCE_DIR}/framework/dialog.cpp

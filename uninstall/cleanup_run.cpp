@@ -1,11 +1,12 @@
 #include "uninstall/cleanup_run.h"
 
-#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
 #include "core/constants.h"
 #include "framework/afx.h"
+#include "framework/arguments.h"
+#include "framework/string_functions.h"
 #include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
@@ -48,8 +49,10 @@ void RemoveRecordedInstallation(const InstallRecordParts& record, const char* un
 
 void RunCleanup() {
     // The uninstaller passes its process handle and its own path.
-    HANDLE uninstaller = __argc >= 3 ? reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(atoi(__argv[1]))) : nullptr;
-    const char* uninstallerPath = __argc >= 3 ? __argv[2] : nullptr;
+    const bool handedOver = AfxArgumentCount() >= 3;
+    HANDLE uninstaller =
+        handedOver ? reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(ParseDecimal(AfxArgument(1)))) : nullptr;
+    const char* uninstallerPath = handedOver ? AfxArgument(2) : nullptr;
 
     CWnd owner;
     owner.Attach(CreateOwnerWindow());
