@@ -65,11 +65,16 @@ pack "$work/SmallSetup.exe" --stub "$win_build/Setup.exe" --program "$win_build/
     --document "$root/sample/VO3Zevade.txt" --licence "$root/sample/EULA.txt" --whats-new "$root/sample/WhatsNew.htm"
 
 # --- the measuring programs, cross-built here; the load timer links the
-# stub's own compiled objects, so it times exactly the shipped loader.
+# stub's own compiled objects, so it times exactly the shipped loader. The
+# stub's own run-time (entry, heap, C library names) stays out: the timer
+# has the C run-time library's.
 cxx=i686-w64-mingw32-g++
 objects=()
 for object in $(cat "$win_build/CMakeFiles/Setup.dir/objects1"); do
-    case "$object" in *.obj) objects+=("$win_build/$object") ;; esac
+    case "$object" in
+        */bare_entry.cpp.obj | */process_heap.cpp.obj | */c_library_names.cpp.obj) ;;
+        *.obj) objects+=("$win_build/$object") ;;
+    esac
 done
 i686-w64-mingw32-ar rcs "$work/stub_objects.a" "${objects[@]}" &&
     $cxx -O2 -static -s "$root/bench/startup_timer.cpp" -o "$work/startup_timer.exe" -lpsapi &&

@@ -44,6 +44,16 @@ set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/wnd.cpp
 )
 
+# The stub's own small C run-time, in place of the C run-time library that
+# the stub does not link (a retail Windows 95 has no msvcrt.dll): its entry,
+# the heap and the C library's names for the string functions. Only the stub
+# links these; every other program keeps its C run-time.
+set(STUB_RUNTIME_SOURCES
+  ${CMAKE_SOURCE_DIR}/framework/bare_entry.cpp
+  ${CMAKE_SOURCE_DIR}/framework/process_heap.cpp
+  ${CMAKE_SOURCE_DIR}/framework/c_library_names.cpp
+)
+
 # The shared core's Windows side.
 set(CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/reg_key_holder.cpp
