@@ -13,6 +13,8 @@
 # removed at the end; only processes started here are ended.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tests/wine/wine_bench.sh
+. "$root/tests/wine/wine_bench.sh"
 win_build=$(cd "${1:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [RUNS]}" && pwd)
 native_build=$(cd "${2:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [RUNS]}" && pwd)
 runs=${3:-9}
@@ -91,6 +93,7 @@ for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 wineboot -i > "$work/wineboot.log" 2>&1
+link_wine_fonts "$WINEPREFIX"
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f > /dev/null 2>&1
 wineserver -w
