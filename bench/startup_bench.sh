@@ -13,6 +13,8 @@
 # removed at the end; only processes started here are ended.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=tests/wine/wine_bench.sh
+. "$root/tests/wine/wine_bench.sh"
 win_build=$(cd "${1:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [RUNS]}" && pwd)
 native_build=$(cd "${2:?usage: $0 WINDOWS_BUILD_DIR NATIVE_BUILD_DIR [RUNS]}" && pwd)
 runs=${3:-9}
@@ -65,11 +67,16 @@ pack "$work/SmallSetup.exe" --stub "$win_build/Setup.exe" --program "$win_build/
     --document "$root/sample/VO3Zevade.txt" --licence "$root/sample/EULA.txt" --whats-new "$root/sample/WhatsNew.htm"
 
 # --- the measuring programs, cross-built here; the load timer links the
-# stub's own compiled objects, so it times exactly the shipped loader.
+# stub's own compiled objects, so it times exactly the shipped loader. The
+# stub's own run-time (entry, heap, C library names) stays out: the timer
+# has the C run-time library's.
 cxx=i686-w64-mingw32-g++
 objects=()
 for object in $(cat "$win_build/CMakeFiles/Setup.dir/objects1"); do
-    case "$object" in *.obj) objects+=("$win_build/$object") ;; esac
+    case "$object" in
+        */bare_entry.cpp.obj | */process_heap.cpp.obj | */c_library_names.cpp.obj) ;;
+        *.obj) objects+=("$win_build/$object") ;;
+    esac
 done
 i686-w64-mingw32-ar rcs "$work/stub_objects.a" "${objects[@]}" &&
     $cxx -O2 -static -s "$root/bench/startup_timer.cpp" -o "$work/startup_timer.exe" -lpsapi &&
@@ -86,6 +93,7 @@ for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 wineboot -i > "$work/wineboot.log" 2>&1
+link_wine_fonts "$WINEPREFIX"
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f > /dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f > /dev/null 2>&1
 wineserver -w

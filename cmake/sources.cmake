@@ -4,6 +4,8 @@
 # Logic without <windows.h>: built into the stub and natively for unit tests.
 set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/cstring.cpp
+  ${CMAKE_SOURCE_DIR}/framework/argument_split.cpp
+  ${CMAKE_SOURCE_DIR}/framework/string_functions.cpp
   ${CMAKE_SOURCE_DIR}/core/command_line.cpp
   ${CMAKE_SOURCE_DIR}/core/run_choice.cpp
   ${CMAKE_SOURCE_DIR}/core/payload_segment.cpp
@@ -30,6 +32,7 @@ set(PLATFORM_FREE_SOURCES
 set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/afx_functions.cpp
   ${CMAKE_SOURCE_DIR}/framework/app_entry.cpp
+  ${CMAKE_SOURCE_DIR}/framework/arguments.cpp
   ${CMAKE_SOURCE_DIR}/framework/controls.cpp
   ${CMAKE_SOURCE_DIR}/framework/data_exchange.cpp
   ${CMAKE_SOURCE_DIR}/framework/dialog.cpp
@@ -43,6 +46,16 @@ set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/win_app.cpp
   ${CMAKE_SOURCE_DIR}/framework/window_map.cpp
   ${CMAKE_SOURCE_DIR}/framework/wnd.cpp
+)
+
+# The stub's own small C run-time, in place of the C run-time library that
+# the stub does not link (a retail Windows 95 has no msvcrt.dll): its entry,
+# the heap and the C library's names for the string functions. Only the stub
+# links these; every other program keeps its C run-time.
+set(STUB_RUNTIME_SOURCES
+  ${CMAKE_SOURCE_DIR}/framework/bare_entry.cpp
+  ${CMAKE_SOURCE_DIR}/framework/process_heap.cpp
+  ${CMAKE_SOURCE_DIR}/framework/c_library_names.cpp
 )
 
 # The shared core's Windows side.

@@ -21,14 +21,21 @@ target_link_options(stub_flags INTERFACE
   -static -s -mwindows -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--disable-auto-import)
 target_include_directories(stub_flags INTERFACE ${CMAKE_SOURCE_DIR})
 
-# The stub starts at its own small entry (framework/bare_entry.cpp) instead
-# of the C run-time library's start-up code, which would be a fifth of it.
+# The stub links no C run-time library and none of the compiler's default
+# libraries (-nostdlib): a retail Windows 95 has no msvcrt.dll, so the stub
+# must not import it, directly or through a library helper. It starts at its
+# own small entry and takes the heap and string functions from its own run-time
+# (STUB_RUNTIME_SOURCES); everything else comes from the system DLLs named
+# here. A helper the compiler expects from a library shows up as a link error.
 add_executable(Setup WIN32
-  ${STUB_SOURCES} ${FRAMEWORK_SOURCES} ${PLATFORM_FREE_SOURCES}
-  ${CMAKE_SOURCE_DIR}/framework/bare_entry.cpp
+  ${STUB_SOURCES} ${FRAMEWORK_SOURCES} ${PLATFORM_FREE_SOURCES} ${STUB_RUNTIME_SOURCES}
   ${CMAKE_SOURCE_DIR}/res/setup.rc)
-target_link_libraries(Setup PRIVATE stub_flags shell32 ole32)
-target_link_options(Setup PRIVATE -nostartfiles)
+target_link_libraries(Setup PRIVATE stub_flags kernel32 user32 gdi32 advapi32 shell32 ole32)
+target_link_options(Setup PRIVATE -nostdlib)
+# These loops are the library: the compiler must not turn one back into a
+# call to the very function it implements.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/framework/string_functions.cpp
+  PROPERTIES COMPILE_OPTIONS -fno-tree-loop-distribute-patterns)
 set_target_properties(Setup PROPERTIES OUTPUT_NAME Setup SUFFIX .exe)
 target_link_options(Setup PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/Setup.map)  # read by bench/stub_size_map.py
 

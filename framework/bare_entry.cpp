@@ -1,11 +1,11 @@
 // The stub's process entry, in place of the C run-time library's start-up
-// code (linked with -nostartfiles to keep the stub small). It does what the
-// program needs of that code and nothing else: the argument vector
-// (__argc/__argv, which the cleanup run reads), the global objects'
+// code: the stub links no C run-time library at all (a retail Windows 95 has
+// no msvcrt.dll, and its start-up code would be a fifth of the stub). It does
+// what the program needs of that code and nothing else: the global objects'
 // constructors (the application object) and, at the end, their destructors
-// in reverse order. The heap, strings and files come from msvcrt.dll, which
-// initialises itself when it is loaded.
-#include <stdlib.h>
+// in reverse order. The heap is framework/process_heap.cpp, the string
+// functions framework/c_library_names.cpp, and the arguments are split when
+// first asked for (framework/arguments.h).
 #include <windows.h>
 
 #include "framework/win_app.h"
@@ -15,12 +15,6 @@ typedef void (*StaticFunction)();
 // The linker's lists of static constructors and destructors: a count or -1
 // first, then the functions, then a null.
 extern StaticFunction __CTOR_LIST__[];
-
-struct StartupInfo {
-    int newMode;
-};
-int __cdecl __getmainargs(int* argc, char*** argv, char*** environment, int expandWildcards,
-                          StartupInfo* startupInfo);
 }
 
 namespace {
@@ -49,12 +43,6 @@ extern "C" int __cdecl atexit(StaticFunction function) {
 }
 
 extern "C" void WinMainCRTStartup() {
-    int argc = 0;
-    char** argv = nullptr;
-    char** environment = nullptr;
-    StartupInfo startupInfo = {0};
-    __getmainargs(&argc, &argv, &environment, 0, &startupInfo);
-
     RunConstructors();
     int exitCode = AfxWinMain(GetModuleHandleA(nullptr));
     RunExitFunctions();

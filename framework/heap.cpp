@@ -1,6 +1,7 @@
-// The program's operator new and delete, on the C heap. Built without
-// exceptions, the program checks for null instead of catching bad_alloc;
-// this also keeps the library's throwing allocator out of the image.
+// The program's operator new and delete, on the C heap (in the stub, the
+// process heap: framework/process_heap.cpp). Built without exceptions, the
+// program checks for null instead of catching bad_alloc; this also keeps the
+// library's throwing allocator out of the image.
 #include <stdlib.h>
 
 #include <new>

@@ -33,13 +33,14 @@ size=${RUN_SCREEN_SIZE:-1024x768}
 [ -f "$setup" ] || { echo "missing $setup: build first" >&2; exit 2; }
 wine_bench_environment
 
-# The template prefix, made again only when Wine changed.
-wine_version=$(wine --version)
-if [ "$(cat "$run_dir/template/wine-version" 2> /dev/null)" != "$wine_version" ]; then
+# The template prefix, made again only when Wine or the way it is made
+# (tests/wine/wine_bench.sh) changed.
+template_stamp="$(wine --version) $(cksum < "$root/tests/wine/wine_bench.sh")"
+if [ "$(cat "$run_dir/template/made-with" 2> /dev/null)" != "$template_stamp" ]; then
     echo "Making a Wine prefix for the installer (once, about 10 s)"
     rm -rf "$run_dir/template"
     make_wine_template "$run_dir/template" "$size" || { cat "$run_dir/template/wineboot.log" >&2; exit 2; }
-    echo "$wine_version" > "$run_dir/template/wine-version"
+    echo "$template_stamp" > "$run_dir/template/made-with"
 fi
 rm -rf "$run_dir/current"
 cp -a "$run_dir/template" "$run_dir/current"

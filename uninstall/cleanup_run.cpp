@@ -1,6 +1,5 @@
 #include "uninstall/cleanup_run.h"
 
-#include <stdlib.h>
 #include <windows.h>
 
 #include "core/canonical_path.h"
@@ -8,6 +7,8 @@
 #include "core/exit_codes.h"
 #include "core/system_error_text.h"
 #include "framework/afx.h"
+#include "framework/arguments.h"
+#include "framework/string_functions.h"
 #include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
@@ -20,7 +21,7 @@ const DWORD kUninstallerEndMilliseconds = 20000;
 // by an uninstaller) or the process did not end in time. Pseudo handles
 // (negative values, this very process among them) are never accepted.
 bool UninstallerHasEnded(const char* handleArgument) {
-    int value = atoi(handleArgument);
+    int value = ParseDecimal(handleArgument);
     if (value <= 0) return false;
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
     DWORD waited = WaitForSingleObject(uninstaller, kUninstallerEndMilliseconds);
@@ -50,14 +51,14 @@ void ShowRemains(CWnd& owner, const CString& what, DWORD error) {
 }  // namespace
 
 int RunCleanup() {
-    if (__argc < 3 || !UninstallerHasEnded(__argv[1])) return kExitRefused;
-    const char* uninstallerPath = __argv[2];
+    if (AfxArgumentCount() < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
+    const char* uninstallerPath = AfxArgument(2);
     InstallRecordParts record;
     if (!ReadRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)))
         return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
-    const bool quiet = __argc >= 4 && lstrcmpiA(__argv[3], UNATTENDED_FLAG) == 0;
+    const bool quiet = AfxArgumentCount() >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0;
     CWnd owner;
     if (!quiet) owner.Attach(CreateOwnerWindow());
     int exitCode = kExitFailed;

@@ -97,6 +97,8 @@ bool CommandLineSeeds(const std::string& folder) {
         "\"C:\\Downloads\\Setup.exe\" /S",
         "\"C:\\Downloads\\Setup.exe",
         "C:\\Program Files\\TarnixFTP\\Uninstall.exe",
+        // The argument split's quotes and backslashes.
+        "\"C:\\T\\Del1.tmp\" 8 \"C:\\a b\\\\\" x\\\"y \"\"\"\" \"\"\tz\"",
     };
     int index = 0;
     for (const char* line : lines)

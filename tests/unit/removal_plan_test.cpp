@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/command_line.h"
+#include "framework/argument_split.h"
+#include "framework/string_functions.h"
 
 namespace {
 InstallRecordParts Record(const char* folder, const char* desktop, const char* programs) {
@@ -62,6 +65,16 @@ TEST(RemovalPlan, RecordedUninstallerPath) {
     EXPECT_EQ(S(RecordedUninstallerPath("C:\\Tarnix")), "C:\\Tarnix\\Uninstall.exe");
 }
 
+// What the cleanup run reads back from its arguments: the copy, the
+// uninstaller's process handle and the uninstaller's path, as composed.
+std::vector<std::string> Arguments(const CString& line) {
+    std::vector<char> text(std::strlen(line) + 1);
+    int count = SplitArguments(line, text.data());
+    std::vector<std::string> arguments;
+    for (const char* at = text.data(); count-- > 0; at += arguments.back().size() + 1) arguments.emplace_back(at);
+    return arguments;
+}
+
 TEST(CleanupCommandLine, SplitsIntoThreePiecesWhateverThePathsHold) {
     const struct {
         const char* copy;
@@ -79,6 +92,11 @@ TEST(CleanupCommandLine, SplitsIntoThreePiecesWhateverThePathsHold) {
         CString line = CleanupCommandLine(c.copy, c.handle, c.uninstaller);
         EXPECT_EQ(S(line), c.line);
         EXPECT_EQ(SplitCommandLine(line).count, 3) << c.line;
+        const std::vector<std::string> arguments = Arguments(line);
+        ASSERT_EQ(arguments.size(), 3u) << c.line;
+        EXPECT_EQ(arguments[0], c.copy);
+        EXPECT_EQ(ParseDecimal(arguments[1].c_str()), c.handle);
+        EXPECT_EQ(arguments[2], c.uninstaller);
     }
 }
 }  // namespace

@@ -88,10 +88,18 @@ TEST(SegmentCodec, RoundTrips) {
     }
 }
 
+// Measured on what the filter is for, the payload's programs: 32-bit x86
+// Windows executables such as the stub. This test program itself is x86-64
+// code built for AddressSanitizer, on which the filter's gain is small
+// enough to turn into a loss when unrelated tests move its code around.
 TEST(SegmentCodec, X86FilterHelpsExecutables) {
-    Bytes self = ReadFile("/proc/self/exe");
-    self.resize(std::min<size_t>(self.size(), kSegmentMaxOutput));
-    EXPECT_LT(EncodeSegment(self, true).segment.size(), EncodeSegment(self, false).segment.size());
+#ifdef STUB_PATH
+    Bytes stub = ReadFile(STUB_PATH);
+    ASSERT_FALSE(stub.empty()) << STUB_PATH;
+    EXPECT_LT(EncodeSegment(stub, true).segment.size(), EncodeSegment(stub, false).segment.size());
+#else
+    GTEST_SKIP() << "needs the Windows build's stub (WINDOWS_BUILD_DIR)";
+#endif
 }
 
 TEST(SegmentCodec, RefusesElementsOverTheOutputArea) {

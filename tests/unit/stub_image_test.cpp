@@ -89,9 +89,9 @@ const char* const kDeliberateImports[][2] = {
                      "GetWindowsDirectoryA LoadLibraryA LoadLibraryExA MoveFileA MoveFileExA MultiByteToWideChar "
                      "OpenProcess QueryPerformanceCounter ReadFile RemoveDirectoryA SetCurrentDirectoryA "
                      "SetLastError Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
-                     "lstrcatA lstrcmpA lstrcmpiA lstrcpyA lstrlenA"},
-    // The C run-time functions that the program's own code calls.
-    {"msvcrt.dll", "__argc __getmainargs __p___argv atoi free malloc memchr memmove realloc strcat strlen strrchr"},
+                     "lstrcatA lstrcmpA lstrcmpiA lstrcpyA lstrlenA "
+                     // The heap behind malloc, realloc and free (framework/process_heap.cpp).
+                     "GetProcessHeap HeapAlloc HeapFree HeapReAlloc"},
     {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},
     {"shell32.dll", "SHBrowseForFolderA SHGetPathFromIDListA SHGetSpecialFolderLocation ShellExecuteA"},
     {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
@@ -143,13 +143,26 @@ TEST_F(StubImage, IsA32BitWindowsGuiProgram) {
     EXPECT_EQ(U16(image, peHeader + 24 + 68), 2);     // Windows GUI subsystem
 }
 
+// The DLLs that every target system has as shipped. The C run-time library
+// is not one of them: a retail Windows 95 has no msvcrt.dll, so the stub
+// brings its own heap, string functions and argument split.
 TEST_F(StubImage, ImportsOnlySystemDlls) {
-    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",   "advapi32.dll",
+    const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll",    "advapi32.dll",
                                           "shell32.dll",  "ole32.dll",  "comctl32.dll", "version.dll",
-                                          "msvcrt.dll",   "comdlg32.dll"};
+                                          "comdlg32.dll"};
     std::set<std::string> imported = ImportedDlls(image, peHeader);
     EXPECT_FALSE(imported.empty());
     for (const std::string& dll : imported) EXPECT_TRUE(system.count(dll)) << dll << " is not a system DLL";
+}
+
+// Spelled out apart from the list above, so that adding a run-time DLL
+// there cannot make the stub need one again.
+TEST_F(StubImage, ImportsNoCRunTimeLibrary) {
+    const char* const runTimePrefixes[] = {"msvcr", "ucrt", "api-ms-win-crt", "crtdll", "libgcc", "libstdc++"};
+    for (const std::string& dll : ImportedDlls(image, peHeader))
+        for (const char* prefix : runTimePrefixes)
+            EXPECT_NE(dll.rfind(prefix, 0), 0u) << dll << ": the stub brings its own heap and string functions "
+                                                << "(a retail Windows 95 has no msvcrt.dll)";
 }
 
 TEST_F(StubImage, HoldsNoPayloadSeparator) {

@@ -114,6 +114,27 @@ TEST(TestBench, AScreenshotShowsAWindowWhereItIsAndSavesAsPng) {
     DestroyWindow(window);
 }
 
+// Screenshots show title bars and dialogs as Windows draws them only when
+// Wine finds its own fonts in the prefix (link_wine_fonts in wine_bench.sh):
+// without Marlett the title-bar buttons come out as letters, and without
+// Tahoma and MS Sans Serif every caption and dialog takes another face.
+TEST(TestBench, WineFindsItsOwnFontsForTitleBarsAndDialogs) {
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    for (const char* face : {"Marlett", "Tahoma", "MS Sans Serif"}) {
+        HFONT font = CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+        ASSERT_NE(font, nullptr) << face;
+        HGDIOBJ previous = SelectObject(screen, font);
+        char chosen[LF_FACESIZE] = "";
+        GetTextFaceA(screen, LF_FACESIZE, chosen);
+        EXPECT_STREQ(chosen, face) << "Wine drew " << face << " with " << chosen;
+        SelectObject(screen, previous);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, screen);
+}
+
 // Each size is the end of the test's name, which is how the runner knows
 // which display to give it.
 struct ScreenSize {

@@ -45,9 +45,30 @@ stop_xvfb() {
     return 0
 }
 
+# link_wine_fonts PREFIX: Wine's own fonts (Debian's fonts-wine: Marlett,
+# which draws the title-bar buttons, Tahoma, MS Sans Serif, ...) in the
+# prefix's C:\windows\Fonts, where Wine, like Windows, loads every font it
+# finds. Without them Wine falls back to DejaVu Sans for every face and draws
+# the title-bar buttons as letters ("r", "0", "1"): Debian's Wine 8 looks for
+# its fonts at its data folder plus "\../fonts" (Z:\usr\share\wine\../fonts),
+# a path with a slash inside one name that it never opens, while fonts-wine
+# puts them in /usr/share/wine/fonts. Links, so a prefix copy stays small.
+link_wine_fonts() {
+    local fonts=$1/drive_c/windows/Fonts source=${WINE_FONTS_DIR:-/usr/share/wine/fonts} font
+    if [ ! -d "$source" ]; then
+        echo "warning: no $source (package fonts-wine): Wine will draw without its own fonts" >&2
+        return 0
+    fi
+    mkdir -p "$fonts"
+    for font in "$source"/*; do
+        [ -e "$fonts/${font##*/}" ] || ln -s "$font" "$fonts/${font##*/}"
+    done
+}
+
 # make_wine_template DIR [DESKTOP_SIZE]: a fresh prefix in DIR/prefix with
-# its own HOME in DIR/home; with DESKTOP_SIZE (WIDTHxHEIGHT) every program
-# in it runs on a virtual desktop of that size. Takes about 10 s.
+# its own HOME in DIR/home and Wine's own fonts (link_wine_fonts); with
+# DESKTOP_SIZE (WIDTHxHEIGHT) every program in it runs on a virtual desktop
+# of that size. Takes about 10 s.
 make_wine_template() {
     local dir=$1 size=${2:-}
     mkdir -p "$dir/home"
@@ -71,6 +92,7 @@ make_wine_template() {
         [ -L "$link" ] || continue
         rm "$link" && mkdir "$link"
     done
+    link_wine_fonts "$dir/prefix"
 }
 
 # set_desktop_size PREFIX WIDTHxHEIGHT: resizes the virtual desktop of a

@@ -1,0 +1,27 @@
+// The C heap for the stub, on the process heap that kernel32 offers on every
+// target system: the stub links no C run-time library, because a retail
+// Windows 95 has no msvcrt.dll. The program's code, and operator new
+// (framework/heap.cpp), allocate through these three as through the C
+// library's, and rely on what it guarantees: malloc(0) gives a block of its
+// own, realloc(nullptr, n) allocates, realloc(block, 0) frees and returns
+// null, free(nullptr) does nothing, and a realloc that fails leaves the
+// block as it was.
+#include <stddef.h>
+#include <windows.h>
+
+extern "C" {
+void* malloc(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size ? size : 1); }
+
+void free(void* block) {
+    if (block) HeapFree(GetProcessHeap(), 0, block);
+}
+
+void* realloc(void* block, size_t size) {
+    if (block == nullptr) return malloc(size);
+    if (size == 0) {
+        free(block);
+        return nullptr;
+    }
+    return HeapReAlloc(GetProcessHeap(), 0, block, size);
+}
+}
