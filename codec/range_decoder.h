@@ -64,15 +64,19 @@ RANGE_DECODER_STEP unsigned DecodeBit(RangeDecoder* rc, Probability* probability
     return 1;
 }
 
-/* ifOne when bit is 1, else ifZero, without a branch. x86-64 has a
- * conditional move for this, which the compiler picks for a plain ?:; the
- * blob's processor (i586) has none, and there the compiler would branch, so
- * the choice is made with a mask. */
+/* ifOne when bit is 1, else ifZero, by a mask: no branch on any processor. */
+RANGE_DECODER_STEP uint32_t ChooseByMask(uint32_t bit, uint32_t ifOne, uint32_t ifZero) {
+    return ifZero ^ ((ifOne ^ ifZero) & (0u - bit));
+}
+
+/* The same choice as the fastest code for the processor at hand. x86-64 has
+ * a conditional move, which the compiler picks for a plain ?:; the blob's
+ * processor (i586) has none, and there the compiler would branch. */
 RANGE_DECODER_STEP uint32_t Choose(uint32_t bit, uint32_t ifOne, uint32_t ifZero) {
 #if defined(__x86_64__)
     return bit ? ifOne : ifZero;
 #else
-    return ifZero ^ ((ifOne ^ ifZero) & (0u - bit));
+    return ChooseByMask(bit, ifOne, ifZero);
 #endif
 }
 
