@@ -3,10 +3,14 @@
 // executables), and our decoder's throughput against liblzma's on the same
 // streams in the same run. Prints; never fails on a figure.
 //
-//   payload_bench FILE...
+//   payload_bench [--segments FOLDER] FILE...
+//
+// --segments writes the segments it measured into FOLDER (NNN.segment), for
+// the decompressor segment's own timing under Wine.
 #include <lzma.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,7 +23,6 @@
 
 namespace {
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,32 +63,80 @@ bool LiblzmaDecode(const Bytes& segment, uint8_t* output) {
     return status == LZMA_OK && outPosition == header.uncompressedLength;
 }
 
-template <typename Decode>
-double MegabytesPerSecond(const std::vector<Bytes>& segments, size_t totalRaw, Decode decode) {
+// The decoding thread's own processor time: on a shared machine, wall time
+// also counts the moments another process had the processor.
+double ThreadSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The two decoders take turns, round after round, on the same segments, so
+// that a busy moment of the machine slows both alike; each figure is the
+// decoder's median round. A round is every segment once, from the segment as
+// the loader hands it over into an output area of the loader's size.
+struct Throughput {
+    double oursMegabytesPerSecond = 0, liblzmaMegabytesPerSecond = 0;
+    size_t rounds = 0;
+    bool oursRefusedOne = false;
+};
+
+Throughput CompareDecoders(const std::vector<Bytes>& segments, size_t totalRaw, double seconds) {
     std::unique_ptr<uint8_t[]> output(new uint8_t[kSegmentMaxOutput]);
-    int rounds = 0;
-    Clock::time_point start = Clock::now();
-    double seconds = 0;
-    do {
-        for (const Bytes& segment : segments) decode(segment, output.get());
-        ++rounds;
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    } while (seconds < 1.0);
-    return totalRaw * double(rounds) / seconds / 1e6;
+    std::vector<double> ours, liblzma;
+    Throughput result;
+    double spent = 0;
+    auto timeRound = [&](bool isOurs) {
+        double start = ThreadSeconds();
+        for (const Bytes& segment : segments) {
+            if (isOurs)
+                result.oursRefusedOne |= DecodeSegment(segment.data(), output.get()) > kSegmentMaxOutput;
+            else
+                LiblzmaDecode(segment, output.get());
+        }
+        double elapsed = ThreadSeconds() - start;
+        spent += elapsed;
+        (isOurs ? ours : liblzma).push_back(elapsed);
+    };
+    while (spent < seconds || ours.size() < 5) {
+        bool oursFirst = ours.size() % 2 == 0;  // neither always meets a warmer cache
+        timeRound(oursFirst);
+        timeRound(!oursFirst);
+    }
+    result.rounds = ours.size();
+    result.oursMegabytesPerSecond = totalRaw / Median(ours) / 1e6;
+    result.liblzmaMegabytesPerSecond = totalRaw / Median(liblzma) / 1e6;
+    return result;
+}
+
+bool WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+    std::vector<std::string> paths(argv + 1, argv + argc);
+    std::string segmentFolder;
+    if (paths.size() >= 2 && paths[0] == "--segments") {
+        segmentFolder = paths[1];
+        paths.erase(paths.begin(), paths.begin() + 2);
+    }
+    if (paths.empty()) {
+        std::fprintf(stderr, "usage: %s [--segments FOLDER] FILE...\n", argv[0]);
         return 2;
     }
     std::printf("%-28s %9s %9s %9s %8s\n", "file", "raw", "ours", "xz -9e", "ours/xz");
     std::vector<Bytes> segments;
     size_t totalRaw = 0, totalOurs = 0;
     long totalXz = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string path = argv[i];
+    for (const std::string& path : paths) {
         Bytes data = ReadFile(path);
         bool x86 = LooksLikeExecutable(data);
         SegmentEncoding encoded = EncodeSegment(data, x86);
@@ -102,13 +153,28 @@ int main(int argc, char** argv) {
         totalXz += xz;
         segments.push_back(encoded.segment);
     }
-    std::printf("%-28s %9zu %9zu %9ld %7.2f%%  (goal: within 1%% of xz)\n", "total", totalRaw, totalOurs, totalXz,
-                totalXz > 0 ? 100.0 * totalOurs / totalXz : 0.0);
+    std::printf("%-28s %9zu %9zu %9ld %7.2f%%  (goal: at least 0.5%% under xz -9e)\n", "total", totalRaw, totalOurs,
+                totalXz, totalXz > 0 ? 100.0 * totalOurs / totalXz : 0.0);
     if (segments.empty()) return 0;
 
-    double ours = MegabytesPerSecond(segments, totalRaw, [](const Bytes& s, uint8_t* out) { DecodeSegment(s.data(), out); });
-    double theirs = MegabytesPerSecond(segments, totalRaw, [](const Bytes& s, uint8_t* out) { LiblzmaDecode(s, out); });
-    std::printf("decoder throughput: ours %.1f MB/s, liblzma %.1f MB/s, ratio %.2f (goal: at least 0.80)\n", ours,
-                theirs, ours / theirs);
+    // The same segments for the decompressor segment's own timing under Wine
+    // (bench/blob_timer.cpp), so that both figures describe the same work.
+    for (size_t i = 0; !segmentFolder.empty() && i < segments.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "/%03zu.segment", i);
+        if (!WriteFile(segmentFolder + name, segments[i])) {
+            std::fprintf(stderr, "cannot write %s%s\n", segmentFolder.c_str(), name);
+            return 1;
+        }
+    }
+
+    Throughput throughput = CompareDecoders(segments, totalRaw, 3.0);
+    if (throughput.oursRefusedOne) std::printf("our decoder REFUSED a segment it should take: its figure means nothing\n");
+    std::printf("decoder throughput: ours %.1f MB/s, liblzma %.1f MB/s, ratio %.2f (goal: at least 1.0)\n",
+                throughput.oursMegabytesPerSecond, throughput.liblzmaMegabytesPerSecond,
+                throughput.oursMegabytesPerSecond / throughput.liblzmaMegabytesPerSecond);
+    std::printf("  (median of %zu rounds each by thread time, taking turns; ours includes its CRC-32 check, liblzma "
+                "checks nothing)\n",
+                throughput.rounds);
     return 0;
 }

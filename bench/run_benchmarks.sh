@@ -36,9 +36,16 @@ else
     done
 fi
 
+segments=$(mktemp -d /tmp/tarnix-segments.XXXXXX)
+trap 'rm -rf "$segments"' EXIT
+
 echo
 echo "== compression and decoding"
-"$native_build/bench/payload_bench" "${files[@]}"
+"$native_build/bench/payload_bench" --segments "$segments" "${files[@]}" | tee "$segments/native.txt"
+
+echo
+echo "== the decompressor segment under Wine, on the same segments"
+"$root/bench/blob_bench.sh" "$win_build" "$segments" "$segments/native.txt"
 
 echo
 echo "== start-up under Wine (about a minute)"

@@ -152,7 +152,9 @@ echo "  parts: a process that starts and ends     $(value median_exit_ms "$work/
 echo "         the same loading the 2 MB payload  $(value median_exit_ms "$work/packed.txt") ms [$(value fastest_exit_ms "$work/packed.txt")]"
 echo "         the loader in-process              $(value median_load_ms "$work/load.txt") ms: file read" \
      "$(value median_read_ms "$work/load.txt") ms, decoder $(value median_decode_ms "$work/load.txt") ms" \
-     "for $(value decoded_bytes "$work/load.txt") bytes"
+     "for $(value decoded_bytes "$work/load.txt") bytes" \
+     "($(awk -v ms="$(value median_decode_ms "$work/load.txt")" -v bytes="$(value decoded_bytes "$work/load.txt")" \
+        'BEGIN { if (ms > 0) printf "%.1f", bytes / ms / 1000; else printf "?" }') MB/s)"
 echo "  Wine's own first start (prefix booted, no wineserver running): $cold_median ms, paid once by any program"
 
 peak=$(value median_peak_working_set_mb "$work/page.txt")

@@ -3,8 +3,9 @@
  * output (so the output itself is the dictionary).
  *
  * Contract:
- * - Reads at most inputSize bytes of input and writes exactly outputSize
- *   bytes of output on success, never more on any path.
+ * - Reads at most inputSize bytes of input, and only as far as the stream
+ *   needs (one byte past its last bit, see the end of LzmaDecode); writes
+ *   exactly outputSize bytes of output on success, never more on any path.
  * - Every match distance is checked against what has been produced, every
  *   match length against the room that is left.
  * - No allocation and no writable globals: the probability model lives on

@@ -6,15 +6,19 @@
 // makes FOLDER/<target>/ for every target: installers as the packer makes
 // them (bare, five and eleven elements, signed), segments (with and without
 // the x86 filter, as the loader hands them over and as raw streams) of
-// small made-up elements and of the start of each FILE, command lines of
-// every run, and installation records.
+// small made-up elements and of the start of each FILE, the same at every
+// lc/lp/pb the decoder takes, command lines of every run, and installation
+// records.
+#include <lzma.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "codec/crc32.h"
 #include "codec/payload_format.h"
 #include "codec/segment_encoder.h"
 #include "core/install_record.h"
@@ -53,21 +57,187 @@ bool InstallerSeeds(const std::string& folder) {
 
 // The decoder target reads byte 0: odd for a whole segment as the loader
 // hands it over, even for a raw stream behind a header it makes up from
-// bytes 1 to 3. The elements' sizes are multiples of 4 so that the made-up
-// header can state them exactly.
-bool SegmentSeeds(const std::string& folder, const std::vector<std::string>& files) {
-    struct Element {
-        std::string name;
-        Bytes data;
-        bool x86;
+// bytes 1 to 3 (bit 1 of byte 0 the filter, byte 1 the properties, bytes 2
+// and 3 the length in multiples of 4).
+Bytes WholeSegmentSeed(const Bytes& segment) {
+    Bytes seed = {1};
+    seed.insert(seed.end(), segment.begin(), segment.end());
+    return seed;
+}
+
+Bytes RawStreamSeed(const Bytes& segment, uint32_t statedLength) {
+    SegmentHeader header;
+    ReadSegmentHeader(segment.data(), &header);
+    Bytes seed = {static_cast<uint8_t>(header.filter == kSegmentFilterX86 ? 2 : 0), header.lzmaProperties,
+                  static_cast<uint8_t>(statedLength >> 10), static_cast<uint8_t>((statedLength & 1023) >> 2)};
+    seed.insert(seed.end(), segment.begin() + kSegmentHeaderSize, segment.end());
+    return seed;
+}
+
+struct Element {
+    std::string name;
+    Bytes data;
+    bool x86;
+};
+
+// Words in a made-up order: text with short and long repeats, the kind of
+// element that brings literals, matches and repeated distances together.
+Bytes Prose(size_t size, uint32_t seed) {
+    const char* words[] = {"TarnixFTP ", "connects ", "to ", "ftp.example.org ", "and ", "transfers ", "the ",
+                           "files ", "in ", "binary ", "mode", ". ", "\r\n", "Uninstall ", "folder "};
+    std::mt19937 generator(seed);
+    Bytes bytes;
+    while (bytes.size() < size) {
+        const char* word = words[generator() % (sizeof(words) / sizeof(words[0]))];
+        bytes.insert(bytes.end(), word, word + std::char_traits<char>::length(word));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes Noise(size_t size, uint32_t seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes(size);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(generator());
+    return bytes;
+}
+
+// Code-like bytes: calls and jumps between runs of other opcodes, so that
+// the x86 filter has targets to convert and leave alone.
+Bytes CallsAndJumps(size_t size, uint32_t seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes;
+    while (bytes.size() < size) {
+        uint8_t opcode = generator() % 3 == 0 ? 0xE9 : 0xE8;
+        uint32_t target = generator() % 4096 - 2048;
+        bytes.insert(bytes.end(), {opcode, uint8_t(target), uint8_t(target >> 8), uint8_t(target >> 16),
+                                   uint8_t(target >> 24), 0x8B, 0x45, uint8_t(generator() % 3 ? 0x08 : 0xE8)});
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// Opcodes packed closer than an instruction's length, between the bytes a
+// converted target begins or ends with: the filter must then weigh each
+// call against the ones just before it, its rarest path.
+Bytes DenseCalls(size_t size, uint32_t seed) {
+    const uint8_t alphabet[] = {0xE8, 0xE9, 0x00, 0xFF, 0x12, 0xE8, 0x00};
+    std::mt19937 generator(seed);
+    Bytes bytes(size);
+    for (uint8_t& byte : bytes) byte = alphabet[generator() % sizeof(alphabet)];
+    return bytes;
+}
+
+// Every kind of element at every size class: empty, a few bytes, a few
+// kilobytes and tens of kilobytes; text, noise, code and a mix of them.
+std::vector<Element> SettingsElements() {
+    Bytes mixed = Prose(12000, 1);
+    Bytes noise = Noise(3000, 2), code = CallsAndJumps(8000, 3);
+    mixed.insert(mixed.end(), noise.begin(), noise.end());
+    mixed.insert(mixed.end(), code.begin(), code.end());
+    mixed.insert(mixed.end(), 1700, 'z');
+    return {
+        {"empty", {}, false},
+        {"one", {'T'}, false},
+        {"tiny", TextBytes("ftp://"), false},
+        {"tiny-code", {0xE8, 0x10, 0x00, 0x00, 0x00, 0xC3, 0xE9, 0xFB, 0xFF, 0xFF, 0xFF}, true},
+        {"prose", Prose(2500, 4), false},
+        {"noise", Noise(1500, 5), false},
+        {"code", CallsAndJumps(3000, 6), true},
+        {"dense-calls", DenseCalls(1200, 7), true},
+        {"run", Bytes(2000, 0), false},
+        {"mixed", mixed, false},
+        {"mixed-code", mixed, true},
     };
+}
+
+struct LzmaSettings {
+    uint32_t lc, lp, pb;
+    bool endMarker;
+    uint8_t PropertiesByte() const { return static_cast<uint8_t>((pb * 5 + lp) * 9 + lc); }
+    std::string Name() const {
+        return "lc" + std::to_string(lc) + "lp" + std::to_string(lp) + "pb" + std::to_string(pb) + (endMarker ? "-end" : "");
+    }
+};
+
+// A segment as the packer would write it, but at any settings liblzma's
+// encoder takes (the packer's own encoder has its one choice); empty when
+// liblzma refuses them.
+Bytes SegmentWithSettings(const Bytes& data, bool x86, const LzmaSettings& settings) {
+    lzma_options_lzma options;
+    lzma_lzma_preset(&options, 6);
+    options.dict_size = 1 << 16;
+    options.lc = settings.lc;
+    options.lp = settings.lp;
+    options.pb = settings.pb;
+    options.ext_flags = settings.endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
+    options.ext_size_low = static_cast<uint32_t>(data.size());
+    options.ext_size_high = 0;
+    lzma_filter filters[3];
+    int count = 0;
+    if (x86) filters[count++] = {LZMA_FILTER_X86, nullptr};
+    filters[count++] = {LZMA_FILTER_LZMA1EXT, &options};
+    filters[count] = {LZMA_VLI_UNKNOWN, nullptr};
+    Bytes stream(data.size() * 2 + 1024);
+    size_t size = 0;
+    if (lzma_raw_buffer_encode(filters, nullptr, data.data(), data.size(), stream.data(), &size, stream.size()) != LZMA_OK)
+        return Bytes();
+    SegmentHeader header = {Crc32(data.data(), static_cast<uint32_t>(data.size())), static_cast<uint32_t>(data.size()),
+                            static_cast<uint32_t>(size), static_cast<uint8_t>(x86 ? kSegmentFilterX86 : kSegmentFilterNone),
+                            settings.PropertiesByte()};
+    Bytes segment(kSegmentHeaderSize);
+    WriteSegmentHeader(&header, segment.data());
+    segment.insert(segment.end(), stream.begin(), stream.begin() + size);
+    return segment;
+}
+
+// Every lc/lp/pb the decoder takes (lc + lp <= 3), each with one of the
+// elements in turn, so that every setting and every element appear; every
+// third also with an end marker, which the raw form's length, rounded up to
+// a multiple of 4, sometimes places before the stated end.
+std::vector<LzmaSettings> AdmittedSettings() {
+    std::vector<LzmaSettings> all;
+    for (uint32_t lc = 0; lc <= 3; ++lc)
+        for (uint32_t lp = 0; lc + lp <= kSegmentMaxLiteralBits; ++lp)
+            for (uint32_t pb = 0; pb <= 4; ++pb) all.push_back({lc, lp, pb, all.size() % 3 == 0});
+    return all;
+}
+
+bool SettingsSeeds(const std::string& folder) {
+    const std::vector<Element> elements = SettingsElements();
+    size_t turn = 0;
+    for (const LzmaSettings& settings : AdmittedSettings()) {
+        const Element& element = elements[turn++ % elements.size()];
+        Bytes segment = SegmentWithSettings(element.data, element.x86, settings);
+        if (segment.empty()) return false;
+        const std::string name = settings.Name() + "_" + element.name;
+        uint32_t roundedUp = (static_cast<uint32_t>(element.data.size()) + 3) & ~3u;
+        if (!Write(folder, "segment_" + name, WholeSegmentSeed(segment)) ||
+            !Write(folder, "stream_" + name, RawStreamSeed(segment, roundedUp)))
+            return false;
+    }
+    // Properties the format has but the decoder refuses (lc + lp over 3, up
+    // to lc 8 and lp 4), over a valid stream, so that the refusals are there
+    // from the start too.
+    Bytes segment = SegmentWithSettings(elements[4].data, false, {3, 0, 2, false});
+    const uint8_t refused[] = {4, 8, 2 * 9 + 2, 4 * 9, 4 * 9 + 4 * 45 + 3, 224};
+    for (uint8_t properties : refused) {
+        segment[11] = properties;
+        if (!Write(folder, "refused_properties_" + std::to_string(properties), WholeSegmentSeed(segment))) return false;
+    }
+    return true;
+}
+
+// The packer's own segments of small made-up elements and of the first 16 KB
+// of each FILE (real files give the decoder real work). The elements' sizes
+// are multiples of 4 so that the raw form can state them exactly.
+bool PackerSegmentSeeds(const std::string& folder, const std::vector<std::string>& files) {
     std::vector<Element> elements = {
         {"text", test_installer::Text("TarnixFTP connects to ftp.example.org. ", 4000), false},
         {"empty", {}, false},
         {"stub", test_installer::FakeStub(), true},
         {"calls", Bytes(600, 0xE8), true},
     };
-    // Real files give the decoder real work: the first 16 KB of each.
     for (const std::string& path : files) {
         Bytes data = ReadFile(path);
         data.resize(std::min<size_t>(data.size(), 16384) & ~size_t(3));
@@ -75,18 +245,16 @@ bool SegmentSeeds(const std::string& folder, const std::vector<std::string>& fil
     }
     for (const Element& element : elements) {
         Bytes segment = EncodeSegment(element.data, element.x86).segment;
-        Bytes whole = {1};
-        whole.insert(whole.end(), segment.begin(), segment.end());
-        SegmentHeader header;
-        ReadSegmentHeader(segment.data(), &header);
-        uint32_t size = header.uncompressedLength;  // a multiple of 4, as the target reads it
-        Bytes raw = {static_cast<uint8_t>(element.x86 ? 2 : 0), header.lzmaProperties, static_cast<uint8_t>(size >> 10),
-                     static_cast<uint8_t>((size & 1023) >> 2)};
-        raw.insert(raw.end(), segment.begin() + kSegmentHeaderSize, segment.end());
-        if (!Write(folder, "segment_" + element.name, whole) || !Write(folder, "stream_" + element.name, raw))
+        uint32_t size = static_cast<uint32_t>(element.data.size());
+        if (!Write(folder, "segment_" + element.name, WholeSegmentSeed(segment)) ||
+            !Write(folder, "stream_" + element.name, RawStreamSeed(segment, size)))
             return false;
     }
     return true;
+}
+
+bool SegmentSeeds(const std::string& folder, const std::vector<std::string>& files) {
+    return PackerSegmentSeeds(folder, files) && SettingsSeeds(folder);
 }
 
 bool CommandLineSeeds(const std::string& folder) {

@@ -13,8 +13,9 @@
 #include <lzma.h>
 
 #include "codec/lzma_decoder.h"
-#include "codec/segment_encoder.h"
 #include "codec/payload_format.h"
+#include "codec/range_decoder.h"
+#include "codec/segment_encoder.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -342,6 +343,26 @@ TEST(DecoderAgainstLiblzma, BothRefuseAnEndMarkerBeforeTheStatedLength) {
     }
 }
 
+TEST(DecoderAgainstLiblzma, ReadsOnlyWhatTheStreamNeedsWhateverLengthItIsTold) {
+    // A header that overstates the compressed length must not make the
+    // decoder read ahead: the buffer below ends where the stream does, and
+    // AddressSanitizer stops any read past it.
+    Bytes data = Text(20000);
+    for (const LzmaSettings& settings : {LzmaSettings{3, 0, 2, false}, LzmaSettings{0, 2, 4, false}}) {
+        Bytes stream = LiblzmaEncode(data, settings);
+        std::unique_ptr<uint8_t[]> input(new uint8_t[stream.size()]);
+        std::copy(stream.begin(), stream.end(), input.get());
+        std::unique_ptr<uint8_t[]> output(new uint8_t[data.size()]);
+        for (uint32_t overstated : {1u, 64u, 100000u}) {
+            ASSERT_EQ(LzmaDecode(input.get(), static_cast<uint32_t>(stream.size()) + overstated,
+                                 settings.PropertiesByte(), output.get(), static_cast<uint32_t>(data.size())),
+                      0)
+                << Describe(settings) << ", " << overstated << " bytes overstated";
+            EXPECT_TRUE(std::equal(data.begin(), data.end(), output.get())) << Describe(settings);
+        }
+    }
+}
+
 TEST(DecoderAgainstLiblzma, PropertiesBeyondTheDecodersModelAreRefusedNotMisread) {
     // liblzma takes lc + lp = 4; our decoder's probability model stops at 3.
     Bytes data = Text(3000);
@@ -352,5 +373,40 @@ TEST(DecoderAgainstLiblzma, PropertiesBeyondTheDecodersModelAreRefusedNotMisread
         EXPECT_FALSE(OurDecode(stream, settings.PropertiesByte(), data.size(), &ours)) << Describe(settings);
     }
 }
-}  // namespace
+// The range decoder's two ways of decoding a bit must agree exactly. The
+// native build chooses with ?: where the blob (i586) chooses by mask, so the
+// mask is checked here, where the tests run, against the plain choice.
+TEST(RangeDecoderSteps, ChoosingByMaskEqualsThePlainChoice) {
+    const uint32_t values[] = {0, 1, kProbabilityCeiling, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x12345678};
+    for (uint32_t bit : {0u, 1u})
+        for (uint32_t ifOne : values)
+            for (uint32_t ifZero : values)
+                EXPECT_EQ(ChooseByMask(bit, ifOne, ifZero), bit ? ifOne : ifZero) << bit << " " << ifOne << " " << ifZero;
+}
 
+TEST(RangeDecoderSteps, BranchFreeBitEqualsTheBranchingBit) {
+    // Every probability the model can reach (updates keep it within 31 ..
+    // kProbabilityCeiling), each with codes on both sides of the bound and at
+    // it, in a range that needs no new byte and in one that reads one.
+    const uint8_t next[] = {0x5A};
+    for (uint32_t p = 31; p <= kProbabilityCeiling; ++p) {
+        for (uint32_t range : {0xFFFFFFFFu, 0x01000000u, 0x9E3779B9u, 0x00FFFFFFu}) {
+            uint32_t normalized = range < kTopValue ? range << 8 : range;
+            uint32_t bound = (normalized >> kProbabilityBits) * p;
+            for (uint32_t code : {0u, bound - 1, bound, normalized - 1}) {
+                // The code as it stands before normalization shifts in next[0].
+                uint32_t before = range < kTopValue ? code >> 8 : code;
+                RangeDecoder branching = {next, next + 1, range, before, 0};
+                RangeDecoder branchFree = branching;
+                Probability branchingP = static_cast<Probability>(p), branchFreeP = branchingP;
+                unsigned expected = DecodeBit(&branching, &branchingP);
+                ASSERT_EQ(DecodeTreeBit(&branchFree, &branchFreeP), expected) << p << " " << range << " " << code;
+                ASSERT_EQ(branchFree.range, branching.range) << p << " " << range << " " << code;
+                ASSERT_EQ(branchFree.code, branching.code) << p << " " << range << " " << code;
+                ASSERT_EQ(branchFree.next, branching.next) << p << " " << range << " " << code;
+                ASSERT_EQ(branchFreeP, branchingP) << p << " " << range << " " << code;
+            }
+        }
+    }
+}
+}  // namespace
