@@ -63,8 +63,8 @@ if "$root/bench/corpus.sh" "$corpus"; then
         { time "$native_build/tools/packer" --output "$corpus/Setup.exe" --decompressor "$win_build/decompressor.bin" \
             --stub "$win_build/Setup.exe" "${payload[@]}" "${flags[@]}" > "$corpus/pack.log" 2>&1; } 2> "$corpus/time"
         read -r wall user system < "$corpus/time"
-        stored=$("$native_build/tools/packer" list --json "$corpus/Setup.exe" | python3 -c \
-            'import json, sys; print(sum(e["stored_size"] for e in json.load(sys.stdin)["elements"] if e["number"] >= 2))')
+        stored=$("$native_build/tools/packer" list --json "$corpus/Setup.exe" | python3 -c 'import json, sys
+print(sum(e["stored_size"] for e in json.load(sys.stdin)["elements"] if e["number"] >= 2))')
         awk -v mode="$mode" -v wall="$wall" -v user="$user" -v kernel="$system" -v stored="$stored" 'BEGIN {
             printf "  %-8s %6.2f s wall, %6.2f s CPU; the nine compressed elements stored in %s bytes\n",
                 mode, wall, user + kernel, stored }'

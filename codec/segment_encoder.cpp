@@ -6,7 +6,6 @@
 #include "codec/payload_format.h"
 
 namespace {
-const uint8_t kMaxPositionBits = 4;
 const uint16_t kLongestMatch = 273;  // LZMA's longest match length, and so its longest nice length
 
 lzma_match_finder LiblzmaMatchFinder(MatchFinder finder) {
@@ -91,8 +90,8 @@ std::string DescribeSettings(const SegmentSettings& settings) {
 
 bool SettingsAreEncodable(const SegmentSettings& settings) {
     return settings.literalContextBits + settings.literalPositionBits <= kSegmentMaxLiteralBits &&
-           settings.positionBits <= kMaxPositionBits && settings.niceLength >= ShortestNiceLength(settings.matchFinder) &&
-           settings.niceLength <= kLongestMatch;
+           settings.positionBits <= kLzmaMaxPositionBits &&
+           settings.niceLength >= ShortestNiceLength(settings.matchFinder) && settings.niceLength <= kLongestMatch;
 }
 
 SegmentEncoding EncodeSegment(const std::vector<uint8_t>& data, bool useX86Filter) {

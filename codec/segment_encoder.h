@@ -8,6 +8,9 @@
 
 enum class MatchFinder : uint8_t { Bt4, Bt3, Bt2, Hc4, Hc3 };
 
+// LZMA's own limit on the position bits (pb) of its properties.
+const uint8_t kLzmaMaxPositionBits = 4;
+
 // Everything that decides the bytes of a segment. The filter and the three
 // literal/position numbers are written into the segment header (the decoder
 // takes any lc, lp, pb with lc + lp <= 3); the rest only tells liblzma how

@@ -16,8 +16,6 @@ struct HeaderChoice {
     }
 };
 
-const uint8_t kMaxPositionBits = 4;
-
 SegmentSettings WithHeader(SegmentSettings settings, const HeaderChoice& header) {
     settings.x86Filter = header.x86Filter;
     settings.literalContextBits = header.lc;
@@ -66,7 +64,7 @@ HeaderChoice StartingHeader(bool executableHint) {
 std::vector<HeaderChoice> Neighbours(const HeaderChoice& header, bool tryFilter) {
     std::vector<HeaderChoice> neighbours;
     auto add = [&](HeaderChoice candidate) {
-        if (candidate.lc + candidate.lp <= kSegmentMaxLiteralBits && candidate.pb <= kMaxPositionBits)
+        if (candidate.lc + candidate.lp <= kSegmentMaxLiteralBits && candidate.pb <= kLzmaMaxPositionBits)
             neighbours.push_back(candidate);
     };
     HeaderChoice h = header;

@@ -32,8 +32,8 @@ bool StubExtentDamage(const InstallerPieces& pieces, uint32_t length, DamagedPie
     }
     if (!pieces.stubComplete) {
         *damage = {ElementLabel(kElementStub), length,
-                   "is cut short: the file ends at offset " + Number(length) + ", inside the stub's image, which runs to " +
-                       Number(pieces.stub.imageEnd)};
+                   "is cut short: the file ends at offset " + Number(length) +
+                       ", inside the stub's image, which runs to " + Number(pieces.stub.imageEnd)};
         return true;
     }
     return false;
@@ -66,7 +66,8 @@ bool LayoutDamage(const InstallerPieces& pieces, DamagedPiece* damage) {
     const uint32_t imageEnd = pieces.stub.imageEnd;
     if (!pieces.separatorAfterStub) {
         *damage = {"the separator after the stub", imageEnd,
-                   "is missing: the stub's image ends at offset " + Number(imageEnd) + " but no separator begins there"};
+                   "is missing: the stub's image ends at offset " + Number(imageEnd) +
+                       " but no separator begins there"};
         return true;
     }
     if (!pieces.hasRecord) {
@@ -78,8 +79,9 @@ bool LayoutDamage(const InstallerPieces& pieces, DamagedPiece* damage) {
                              Number(DECOMPRESSOR_SEGMENT_MIN_SIZE) + ")"};
         return true;
     }
+    // A closed decompressor segment is always followed by the raw one.
     if (pieces.elements.size() < 2) {
-        *damage = {ElementLabel(kElementProgram), pieces.elements.empty() ? pieces.contentEnd : pieces.elements[0].start,
+        *damage = {ElementLabel(kElementProgram), pieces.elements[0].start,
                    "no separator ends it, so no compressed element follows"};
         return true;
     }

@@ -28,8 +28,9 @@ bool SplitCheckedImage(const Bytes& image, const PayloadLayout& layout, LoadedIn
     while (scanner.Next(&piece)) {
         const int element = static_cast<int>(loaded->elements.size());
         const uint32_t start = layout.compressed.start + piece.start;
+        const uint8_t* segment = image.data() + start;
         uint32_t count = SEGMENT_DAMAGED;
-        if (SegmentFitsPiece(image.data() + start, piece.length)) count = DecodeSegment(image.data() + start, output.data());
+        if (SegmentFitsPiece(segment, piece.length)) count = DecodeSegment(segment, output.data());
         if (count > kSegmentMaxOutput) {
             loaded->damage = {ElementLabel(element), start, "does not decode to the bytes its header describes"};
             return false;

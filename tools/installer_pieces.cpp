@@ -5,8 +5,8 @@ namespace {
 // believable (a signature's alignment bytes then stay out of the last
 // element), else wherever the content ends.
 uint32_t ChoosePayloadEnd(const InstallerPieces& pieces, uint32_t compressedStart) {
-    if (pieces.hasRecord && pieces.record.payloadEnd >= compressedStart && pieces.record.payloadEnd <= pieces.contentEnd)
-        return pieces.record.payloadEnd;
+    const uint32_t recorded = pieces.record.payloadEnd;
+    if (pieces.hasRecord && recorded >= compressedStart && recorded <= pieces.contentEnd) return recorded;
     return pieces.contentEnd;
 }
 

@@ -71,13 +71,15 @@ const char* VerdictKey(LoadedKind kind) {
 
 std::string JsonElement(const ListedElement& element) {
     const ElementDescription* description = DescribeElement(element.element);
-    std::string json = "{\"number\": " + std::to_string(element.element) + ", \"role\": " + JsonString(Role(element.element));
+    std::string json = "{\"number\": " + std::to_string(element.element) +
+                       ", \"role\": " + JsonString(Role(element.element));
     json += ", \"installs_as\": ";
     json += description && description->installedAs ? JsonString(description->installedAs) : "null";
     json += ", \"extracts_as\": ";
     json += description ? JsonString(description->extractedAs) : "null";
     json += ", \"offset\": " + std::to_string(element.offset) + ", \"raw_size\": " + std::to_string(element.rawSize) +
-            ", \"stored_size\": " + std::to_string(element.storedSize) + ", \"method\": \"" + MethodKey(element.method) + "\"";
+            ", \"stored_size\": " + std::to_string(element.storedSize) + ", \"method\": \"" +
+            MethodKey(element.method) + "\"";
     if (element.method == ElementMethod::Lzma || element.method == ElementMethod::LzmaX86)
         json += ", \"lc\": " + std::to_string(element.lc) + ", \"lp\": " + std::to_string(element.lp) +
                 ", \"pb\": " + std::to_string(element.pb);
@@ -130,21 +132,21 @@ std::string FormatListing(const std::string& file, const InstallerListing& listi
 }
 
 std::string FormatListingJson(const std::string& file, const InstallerListing& listing) {
-    std::string json = "{\n  \"file\": " + JsonString(file) + ",\n  \"size\": " + std::to_string(listing.fileSize) + ",\n";
-    json += "  \"stub_size\": " + (listing.headersReadable ? std::to_string(listing.stubSize) : std::string("null")) + ",\n";
-    json += "  \"signature\": " + (listing.hasSignature ? "{\"offset\": " + std::to_string(listing.signatureOffset) +
-                                                              ", \"size\": " + std::to_string(listing.signatureSize) + "}"
-                                                        : std::string("null")) + ",\n";
-    json += "  \"elements\": [";
+    const bool damaged = listing.verdict == LoadedKind::Damaged;
+    const std::string stubSize = listing.headersReadable ? std::to_string(listing.stubSize) : "null";
+    const std::string signature = listing.hasSignature ? "{\"offset\": " + std::to_string(listing.signatureOffset) +
+                                                             ", \"size\": " + std::to_string(listing.signatureSize) + "}"
+                                                       : "null";
+    const std::string damage = damaged ? "{\"piece\": " + JsonString(listing.damage.piece) + ", \"offset\": " +
+                                             std::to_string(listing.damage.offset) +
+                                             ", \"reason\": " + JsonString(listing.damage.reason) + "}"
+                                       : "null";
+    std::string json = "{\n  \"file\": " + JsonString(file) + ",\n  \"size\": " + std::to_string(listing.fileSize) +
+                       ",\n  \"stub_size\": " + stubSize + ",\n  \"signature\": " + signature + ",\n  \"elements\": [";
     for (size_t i = 0; i < listing.elements.size(); ++i)
         json += std::string(i ? ",\n    " : "\n    ") + JsonElement(listing.elements[i]);
     json += listing.elements.empty() ? "],\n" : "\n  ],\n";
     json += "  \"verdict\": \"" + std::string(VerdictKey(listing.verdict)) + "\",\n";
-    json += "  \"intact\": " + std::string(listing.verdict == LoadedKind::Damaged ? "false" : "true") + ",\n";
-    json += "  \"damage\": " + (listing.verdict == LoadedKind::Damaged
-                                    ? "{\"piece\": " + JsonString(listing.damage.piece) + ", \"offset\": " +
-                                          std::to_string(listing.damage.offset) + ", \"reason\": " +
-                                          JsonString(listing.damage.reason) + "}"
-                                    : std::string("null"));
-    return json + "\n}\n";
+    json += "  \"intact\": " + std::string(damaged ? "false" : "true") + ",\n";
+    return json + "  \"damage\": " + damage + "\n}\n";
 }

@@ -152,7 +152,8 @@ int RunPack(int argc, char** argv, int first) {
     for (const PackerRole& role : PackerRoles()) {
         auto file = options.files.find(role.element);
         if (file == options.files.end()) continue;
-        if (!LoadPiece(file->second, role.role, &loaded)) return Fail(file->second + " (" + role.role + "): cannot be read");
+        if (!LoadPiece(file->second, role.role, &loaded))
+            return Fail(file->second + " (" + role.role + "): cannot be read");
     }
     if (int failed = CompressElements(options, &loaded)) return failed;
 

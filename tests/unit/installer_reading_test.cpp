@@ -127,7 +127,8 @@ TEST(DiagnoseDamage, NamesTheFirstDamagedPieceAndWhereItLies) {
              b.push_back(0);
              return b;
          },
-         "the end of the payload", [](Layout l, Starts) { return l.record.payloadEnd; }, "1 byte after the payload's end"},
+         "the end of the payload", [](Layout l, Starts) { return l.record.payloadEnd; },
+         "1 byte after the payload's end"},
         {"a signature whose table is cut", 5,
          [](Bytes b, Layout, Starts) {
              Bytes signedImage = Signed(b);

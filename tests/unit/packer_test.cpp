@@ -99,8 +99,8 @@ protected:
 
     // All eleven elements, from the files above and the fake stub.
     std::string FullArguments(const std::string& output) {
-        std::string arguments = "--output " + folder + "/" + output + " --stub " + folder + "/stub.exe --decompressor " +
-                                folder + "/blob.bin";
+        std::string arguments = "--output " + folder + "/" + output + " --stub " + folder + "/stub.exe" +
+                                " --decompressor " + folder + "/blob.bin";
         for (const ElementFile& element : kElementFiles)
             arguments += std::string(" ") + element.option + " " + folder + "/" + element.file;
         return arguments;
@@ -335,7 +335,8 @@ TEST_F(Packer, ADamagedInstallerIsRefusedNamingTheFirstDamagedPiece) {
         const std::string installer = folder + "/Damaged.exe";
         PackerRun verify = RunPacker("verify " + installer);
         EXPECT_EQ(verify.exitCode, 1) << c.name;
-        EXPECT_TRUE(Contains(verify.output, installer + ": is damaged: " + c.message)) << c.name << ":\n" << verify.output;
+        EXPECT_TRUE(Contains(verify.output, installer + ": is damaged: " + c.message))
+            << c.name << ":\n" << verify.output;
 
         PackerRun extract = RunPacker("extract " + installer + " " + folder + "/out");
         EXPECT_EQ(extract.exitCode, 1) << c.name;

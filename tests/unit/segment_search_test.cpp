@@ -100,7 +100,8 @@ TEST(SegmentSettings, TheOldEntryPointIsTheStrongestPreset) {
         SegmentEncoding preset = EncodeSegmentWith(data, StrongestPresetSettings(x86));
         EXPECT_TRUE(old.segment == preset.segment);
         EXPECT_TRUE(old.settings == StrongestPresetSettings(x86));
-        EXPECT_EQ(DescribeSettings(old.settings), std::string(x86 ? "x86 " : "") + "lc3 lp0 pb2 bt4 nice 273 depth 512");
+        EXPECT_EQ(DescribeSettings(old.settings),
+                  std::string(x86 ? "x86 " : "") + "lc3 lp0 pb2 bt4 nice 273 depth 512");
     }
 }
 
