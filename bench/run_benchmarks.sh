@@ -47,6 +47,38 @@ echo
 echo "== the decompressor segment under Wine, on the same segments"
 "$root/bench/blob_bench.sh" "$win_build" "$segments" "$segments/native.txt"
 
+# The packing corpus: about 3.5 MB of real executables, licences, a change
+# log and an HTML manual from this machine (bench/corpus.sh), each compressed
+# element against xz -9e, then the whole installer packed and timed with the
+# search and with --fast.
+echo
+echo "== compression of the packing corpus"
+corpus=$(mktemp -d /tmp/tarnix-corpus.XXXXXX)
+if "$root/bench/corpus.sh" "$corpus"; then
+    compressed=(VO3Zevade.txt EULA.txt WhatsNew.htm AdRuntimeLicence.txt AdImage.dll IPCClient.dll msipcsv.exe
+                tfde.dll htmdeng.exe)
+    "$native_build/bench/payload_bench" "${compressed[@]/#/$corpus/}"
+    payload=(--program "$corpus/TarnixFTP.exe" --document "$corpus/VO3Zevade.txt" --licence "$corpus/EULA.txt"
+             --whats-new "$corpus/WhatsNew.htm" --ad-licence "$corpus/AdRuntimeLicence.txt"
+             --ad-image "$corpus/AdImage.dll" --ad-ipc-client "$corpus/IPCClient.dll" --ad-setup "$corpus/msipcsv.exe"
+             --ad-tfde "$corpus/tfde.dll" --ad-htmdeng "$corpus/htmdeng.exe")
+    echo "packing it ($(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); goal: under 10 s with the search):"
+    for mode in search --fast; do
+        flags=()
+        [ "$mode" = --fast ] && flags=(--fast)
+        TIMEFORMAT='%R %U %S'
+        { time "$native_build/tools/packer" --output "$corpus/Setup.exe" --decompressor "$win_build/decompressor.bin" \
+            --stub "$win_build/Setup.exe" "${payload[@]}" "${flags[@]}" > "$corpus/pack.log" 2>&1; } 2> "$corpus/time"
+        read -r wall user system < "$corpus/time"
+        stored=$("$native_build/tools/packer" list --json "$corpus/Setup.exe" | python3 -c 'import json, sys
+print(sum(e["stored_size"] for e in json.load(sys.stdin)["elements"] if e["number"] >= 2))')
+        awk -v mode="$mode" -v wall="$wall" -v user="$user" -v kernel="$system" -v stored="$stored" 'BEGIN {
+            printf "  %-8s %6.2f s wall, %6.2f s CPU; the nine compressed elements stored in %s bytes\n",
+                mode, wall, user + kernel, stored }'
+    done
+fi
+rm -rf "$corpus"
+
 echo
 echo "== start-up under Wine (about a minute)"
 "$root/bench/startup_bench.sh" "$win_build" "$native_build"

@@ -3,19 +3,21 @@
 #include "payload/payload_check.h"
 #include "payload/payload_scan.h"
 #include "payload/stub_headers.h"
+#include "tools/element_table.h"
 
 const std::vector<PackerRole>& PackerRoles() {
+    auto role = [](int element) { return DescribeElement(element)->role; };
     static const std::vector<PackerRole> roles = {
-        {"--program", "program", kElementProgram},
-        {"--document", "document", kElementDocument},
-        {"--licence", "licence", kElementLicence},
-        {"--whats-new", "what's new", kElementWhatsNew},
-        {"--ad-licence", "advertising runtime licence", kElementAdLicence},
-        {"--ad-image", "advertising runtime AdImage.dll", kElementAdImage},
-        {"--ad-ipc-client", "advertising runtime IPCClient.dll", kElementAdIpcClient},
-        {"--ad-setup", "advertising runtime msipcsv.exe", kElementAdSetup},
-        {"--ad-tfde", "advertising runtime tfde.dll", kElementAdTfde},
-        {"--ad-htmdeng", "advertising runtime htmdeng.exe", kElementAdHtmdeng},
+        {"--program", role(kElementProgram), kElementProgram},
+        {"--document", role(kElementDocument), kElementDocument},
+        {"--licence", role(kElementLicence), kElementLicence},
+        {"--whats-new", role(kElementWhatsNew), kElementWhatsNew},
+        {"--ad-licence", role(kElementAdLicence), kElementAdLicence},
+        {"--ad-image", role(kElementAdImage), kElementAdImage},
+        {"--ad-ipc-client", role(kElementAdIpcClient), kElementAdIpcClient},
+        {"--ad-setup", role(kElementAdSetup), kElementAdSetup},
+        {"--ad-tfde", role(kElementAdTfde), kElementAdTfde},
+        {"--ad-htmdeng", role(kElementAdHtmdeng), kElementAdHtmdeng},
     };
     return roles;
 }

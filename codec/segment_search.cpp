@@ -1,0 +1,138 @@
+#include "codec/segment_search.h"
+
+#include <map>
+#include <tuple>
+
+#include "codec/payload_format.h"
+
+namespace {
+// What the segment header records: the part of the settings the decoder sees.
+struct HeaderChoice {
+    bool x86Filter;
+    uint8_t lc, lp, pb;
+
+    bool operator<(const HeaderChoice& other) const {
+        return std::tie(x86Filter, lc, lp, pb) < std::tie(other.x86Filter, other.lc, other.lp, other.pb);
+    }
+};
+
+SegmentSettings WithHeader(SegmentSettings settings, const HeaderChoice& header) {
+    settings.x86Filter = header.x86Filter;
+    settings.literalContextBits = header.lc;
+    settings.literalPositionBits = header.lp;
+    settings.positionBits = header.pb;
+    return settings;
+}
+
+// A quicker stand-in for a thorough encoding while the header is chosen:
+// which filter and literal/position bits suit the data hardly depends on how
+// long the encoder looks for matches, and this looks little.
+SegmentSettings ProbeSettings(const HeaderChoice& header) {
+    SegmentSettings probe;
+    probe.matchFinder = MatchFinder::Bt4;
+    probe.niceLength = 16;
+    probe.depth = 4;
+    return WithHeader(probe, header);
+}
+
+SegmentSettings Thorough(MatchFinder finder, uint16_t niceLength, uint32_t depth) {
+    SegmentSettings settings;
+    settings.matchFinder = finder;
+    settings.niceLength = niceLength;
+    settings.depth = depth;
+    return settings;
+}
+
+// The match searches tried for the chosen header, the strongest preset's
+// first. Which one wins varies from file to file with no pattern worth
+// predicting (shorter nice lengths often parse better than the longest);
+// these six gained most over executables, licences, change logs and HTML
+// manuals, and more gain little for their time.
+const SegmentSettings kMatchSearches[] = {
+    Thorough(MatchFinder::Bt4, 273, 512), Thorough(MatchFinder::Bt2, 80, 0), Thorough(MatchFinder::Bt4, 152, 0),
+    Thorough(MatchFinder::Bt2, 56, 0),    Thorough(MatchFinder::Bt4, 96, 0), Thorough(MatchFinder::Bt4, 64, 0),
+};
+
+// Where the header search starts: the usual best for the kind of data, so
+// that it mostly only confirms. x86 code is predicted better from fewer
+// previous-byte bits; text bytes do not depend on their position.
+HeaderChoice StartingHeader(bool executableHint) {
+    if (executableHint) return {true, 2, 0, 0};
+    return {false, 3, 0, 0};
+}
+
+std::vector<HeaderChoice> Neighbours(const HeaderChoice& header, bool tryFilter) {
+    std::vector<HeaderChoice> neighbours;
+    auto add = [&](HeaderChoice candidate) {
+        if (candidate.lc + candidate.lp <= kSegmentMaxLiteralBits && candidate.pb <= kLzmaMaxPositionBits)
+            neighbours.push_back(candidate);
+    };
+    HeaderChoice h = header;
+    if (h.lc > 0) add({h.x86Filter, uint8_t(h.lc - 1), h.lp, h.pb});
+    add({h.x86Filter, uint8_t(h.lc + 1), h.lp, h.pb});
+    if (h.lp > 0) add({h.x86Filter, h.lc, uint8_t(h.lp - 1), h.pb});
+    add({h.x86Filter, h.lc, uint8_t(h.lp + 1), h.pb});
+    if (h.pb > 0) add({h.x86Filter, h.lc, h.lp, uint8_t(h.pb - 1)});
+    add({h.x86Filter, h.lc, h.lp, uint8_t(h.pb + 1)});
+    if (tryFilter) add({!h.x86Filter, h.lc, h.lp, h.pb});
+    return neighbours;
+}
+
+class Search {
+public:
+    Search(const std::vector<uint8_t>& data, bool executableHint) : m_data(data), m_executableHint(executableHint) {}
+
+    // Moves from the starting header to the neighbour that probes smallest,
+    // until none does: lc, lp and pb one step either way, and the filter
+    // flipped for an executable (other data never gains from it).
+    HeaderChoice ChooseHeader() {
+        HeaderChoice current = StartingHeader(m_executableHint);
+        size_t currentSize = ProbeSize(current);
+        for (bool moved = true; moved;) {
+            moved = false;
+            HeaderChoice best = current;
+            for (const HeaderChoice& candidate : Neighbours(current, m_executableHint)) {
+                size_t size = ProbeSize(candidate);
+                if (size < currentSize) {
+                    currentSize = size;
+                    best = candidate;
+                    moved = true;
+                }
+            }
+            current = best;
+        }
+        return current;
+    }
+
+    // The smallest of the thorough encodings with the chosen header, and the
+    // strongest preset with the hint's header, which the search never loses to.
+    SegmentEncoding Smallest(const HeaderChoice& header) {
+        SegmentEncoding best = EncodeSegment(m_data, m_executableHint);
+        for (const SegmentSettings& search : kMatchSearches) {
+            SegmentEncoding candidate = EncodeSegmentWith(m_data, WithHeader(search, header));
+            if (candidate.ok && candidate.segment.size() < best.segment.size()) best = std::move(candidate);
+        }
+        return best;
+    }
+
+private:
+    size_t ProbeSize(const HeaderChoice& header) {
+        auto known = m_probed.find(header);
+        if (known != m_probed.end()) return known->second;
+        SegmentEncoding probe = EncodeSegmentWith(m_data, ProbeSettings(header));
+        size_t size = probe.ok ? probe.segment.size() : SIZE_MAX;
+        m_probed[header] = size;
+        return size;
+    }
+
+    const std::vector<uint8_t>& m_data;
+    const bool m_executableHint;
+    std::map<HeaderChoice, size_t> m_probed;
+};
+}  // namespace
+
+SegmentEncoding EncodeSegmentSmallest(const std::vector<uint8_t>& data, bool executableHint) {
+    if (data.size() > kSegmentMaxOutput) return EncodeSegment(data, executableHint);  // refused, nothing encoded
+    Search search(data, executableHint);
+    return search.Smallest(search.ChooseHeader());
+}
