@@ -1,5 +1,6 @@
 // Compression and decompression figures for a set of files: our stored size
-// against `xz --format=raw --lzma1=preset=9e` (with --x86 first for
+// (the smallest of the packer's search) against
+// `xz --format=raw --lzma1=preset=9e` (with --x86 first for
 // executables), and our decoder's throughput against liblzma's on the same
 // streams in the same run. Prints; never fails on a figure.
 //
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "codec/segment_encoder.h"
+#include "codec/segment_search.h"
 #include "codec/payload_format.h"
 
 namespace {
@@ -139,7 +141,8 @@ int main(int argc, char** argv) {
     for (const std::string& path : paths) {
         Bytes data = ReadFile(path);
         bool x86 = LooksLikeExecutable(data);
-        SegmentEncoding encoded = EncodeSegment(data, x86);
+        // What the packer stores: the smallest of its search.
+        SegmentEncoding encoded = EncodeSegmentSmallest(data, x86);
         std::string name = path.substr(path.find_last_of('/') + 1) + (x86 ? " (x86)" : "");
         if (!encoded.ok) {
             std::printf("%-28s %9zu   refused: %s\n", name.c_str(), data.size(), encoded.error.c_str());

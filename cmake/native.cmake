@@ -13,7 +13,9 @@ add_library(setup_logic STATIC ${PLATFORM_FREE_SOURCES})
 target_include_directories(setup_logic PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(setup_logic PRIVATE ${WARNINGS})
 
-add_library(codec STATIC ${DECODER_SOURCES} ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp)
+# Only the native side (the packer, the tests, the bench) ever encodes.
+add_library(codec STATIC ${DECODER_SOURCES} ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp
+  ${CMAKE_SOURCE_DIR}/codec/segment_search.cpp)
 target_include_directories(codec PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(codec PRIVATE ${WARNINGS})
 target_link_libraries(codec PUBLIC PkgConfig::LZMA)
