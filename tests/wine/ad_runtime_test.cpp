@@ -35,11 +35,6 @@ const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
 // The probe's results.
 const int kAbsent = 0, kOlderInstalled = 1, kNewerInstalled = 2, kSameInstalled = 3, kNotCarried = 4;
 
-std::string SystemFolder() {
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, MAX_PATH);
-    return std::string(system) + "\\";
-}
 
 std::string SystemFile(const std::string& name) { return SystemFolder() + name; }
 

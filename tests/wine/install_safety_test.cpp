@@ -19,6 +19,7 @@
 #include "tests/wine/driver/screenshot.h"
 #include "tests/wine/driver/setup_wizard.h"
 #include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/uninstaller.h"
 #include "tests/wine/driver/windows.h"
 #include "tests/wine/driver/wizard.h"
 
@@ -28,17 +29,7 @@ const char kProductKey[] = "Software\\Quenmoor\\Tarnix FTP";
 const char kMachineEntry[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\TarnixFTP";
 const char* const kProductFiles[] = {"Uninstall.exe", "TarnixFTP.exe", "VO3Zevade.txt", "EULA.txt", "WhatsNew.htm"};
 
-std::string WindowsFolder() {
-    char folder[MAX_PATH];
-    GetWindowsDirectoryA(folder, MAX_PATH);
-    return folder;
-}
 
-std::string SystemFolder() {
-    char folder[MAX_PATH];
-    GetSystemDirectoryA(folder, MAX_PATH);
-    return folder;
-}
 
 std::string FileText(const std::string& path) {
     std::vector<unsigned char> bytes = ReadFileBytes(path);
@@ -72,15 +63,15 @@ TEST(InstallSafety, RefusedFoldersKeepTheOptionsPageAndWriteNothing) {
         {"", "Please type the folder to install TarnixFTP into, for example C:\\Program Files\\TarnixFTP.", ""},
         // Relative to the System folder, where the engine works, or above it.
         {"foo", "\"foo\" is not a full path.\n\nPlease type a full path that begins with a drive letter",
-         SystemFolder() + "\\foo"},
-        {"..\\x", "\"..\\x\" is not a full path.", WindowsFolder() + "\\x"},
+         SystemFolder() + "foo"},
+        {"..\\x", "\"..\\x\" is not a full path.", WindowsFolder() + "x"},
         {"C:\\", "TarnixFTP cannot be installed into the root of a drive.\n\nPlease type a folder on it, for "
                  "example C:\\TarnixFTP.",
          "C:\\Uninstall.exe"},
-        {WindowsFolder() + "\\TarnixFTP", "TarnixFTP cannot be installed into the Windows folder",
-         WindowsFolder() + "\\TarnixFTP"},
-        {SystemFolder() + "\\TarnixFTP", "TarnixFTP cannot be installed into the Windows folder",
-         SystemFolder() + "\\TarnixFTP"},
+        {WindowsFolder() + "TarnixFTP", "TarnixFTP cannot be installed into the Windows folder",
+         WindowsFolder() + "TarnixFTP"},
+        {SystemFolder() + "TarnixFTP", "TarnixFTP cannot be installed into the Windows folder",
+         SystemFolder() + "TarnixFTP"},
         {"Q:\\TarnixFTP", "Q: is not a drive of this computer.", ""},
         {tooLong, "The folder name is too long", tooLong},
         {"C:\\afile", "C:\\afile is a file, not a folder.", ""},
@@ -190,26 +181,6 @@ TEST(InstallSafety, SomeoneElsesUninstallExeIsNoEarlierInstallation) {
     EXPECT_EQ(FileText(other + "\\Uninstall.exe"), "another program's uninstaller");
 }
 
-// Runs an installed uninstaller to its end, answering Yes and the
-// completion message; the completion text, or empty.
-std::string Uninstall(const std::string& uninstaller) {
-    StartedProcess started = StartProgram("\"" + uninstaller + "\"");
-    HWND confirm = WaitForMessageBox("Are you sure?", started.id, kTimeoutMs);
-    if (!confirm) {
-        ADD_FAILURE() << "no confirmation";
-        EndProcess(started);
-        return "";
-    }
-    SendCommand(confirm, IDYES);
-    HWND done = WaitForMessageBox("Done!", 0, 60000);
-    std::string text = done ? MessageBoxText(done) : "";
-    if (done) SendCommand(done, IDOK);
-    EXPECT_TRUE(WaitForWindowGone("Done!", 0, kTimeoutMs));
-    EXPECT_TRUE(WaitForProcessEnd(started, kTimeoutMs));
-    EndProcess(started);
-    return text;
-}
-
 TEST(InstallSafety, AnInstallationStoppedAfterItsFirstFileIsRemovedByItsOwnUninstaller) {
     InstalledStateOptions earlierOptions;
     earlierOptions.installFolder = "C:\\Earlier\\TarnixFTP\\";
@@ -233,7 +204,9 @@ TEST(InstallSafety, AnInstallationStoppedAfterItsFirstFileIsRemovedByItsOwnUnins
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes,
               TextBytes(ComposeRecord(later, "", "")));
     // ... so its own uninstaller removes what was written there.
-    EXPECT_EQ(Uninstall(later + "Uninstall.exe"), "Done uninstalling Tarnix FTP.");
+    UninstallOutcome outcome;
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller(later + "Uninstall.exe", "", &outcome));
+    EXPECT_EQ(outcome.done, "Done uninstalling Tarnix FTP.");
     EXPECT_FALSE(DirectoryExists(later));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
 

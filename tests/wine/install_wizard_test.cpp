@@ -35,11 +35,6 @@ const char kDefaultFolder[] = "C:\\Program Files\\TarnixFTP\\";
 const char kFailureText[] =
     "TarnixFTP was not sucessfully installed, please make sure that TarnixFTP is not running and try again.";
 
-std::string ShellFolder(int csidl) {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, csidl, TRUE);
-    return path;
-}
 std::string DesktopFolder() { return ShellFolder(CSIDL_DESKTOPDIRECTORY); }
 std::string ProgramsFolder() { return ShellFolder(CSIDL_PROGRAMS); }
 std::string GroupFolder() { return ProgramsFolder() + "\\TarnixFTP"; }

@@ -21,6 +21,7 @@
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/uninstaller.h"
 #include "tests/wine/driver/windows.h"
 
 namespace {
@@ -32,10 +33,6 @@ const char* const kCacheFiles[] = {"Cache\\index.tfc", "Cache\\ftp.example.org.t
 // What LayOutInstallation leaves that is not the product's.
 const char* const kUsersFiles[] = {"my notes.txt", "Cache\\keep.dat"};
 
-// Deadlines: for a program to show its first window, and for an uninstall
-// to reach its next message or its end.
-const DWORD kStartMs = 30000;
-const DWORD kStepMs = 60000;
 // The cleanup run waits up to 20 s for the uninstaller it was given; a run
 // that refuses its command line at once ends well before that.
 const DWORD kRefusedAtOnceMs = 15000;
@@ -47,23 +44,8 @@ const char kRemains1[] = "TarnixFTP could not be removed completely. This remain
 const char kRemains2[] = "\n\nClose what uses it and run Uninstall.exe again to finish.";
 const char kAlreadyRunning[] = "TarnixFTP Setup is already running.";
 
-std::string TempFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    return temp;
-}
 
-std::string WindowsFolder() {
-    char folder[MAX_PATH];
-    GetWindowsDirectoryA(folder, MAX_PATH);
-    return std::string(folder) + "\\";
-}
 
-std::string SystemFolder() {
-    char folder[MAX_PATH];
-    GetSystemDirectoryA(folder, MAX_PATH);
-    return std::string(folder) + "\\";
-}
 
 std::string ShortPath(const std::string& path) {
     char shortPath[MAX_PATH] = {};
@@ -190,7 +172,7 @@ void ExpectUnchanged(const Snapshot& before) {
 // no temporary copy was made.
 void ExpectNoRemovalStarted() {
     EXPECT_EQ(AdRuntimeCalls(), "");
-    EXPECT_TRUE(TemporaryCopies(TempFolder()).empty()) << "a temporary copy of the uninstaller is in " << TempFolder();
+    EXPECT_TRUE(TemporaryCopies(TemporaryFolder()).empty()) << "a temporary copy of the uninstaller is in " << TemporaryFolder();
 }
 
 // Everything of the product gone; the user's files and their folders stay.
@@ -202,102 +184,14 @@ void ExpectRemoved(const InstalledState& state) {
     EXPECT_FALSE(DirectoryExists(state.programsFolder + "\\TarnixFTP"));
     EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kMachineEntry));
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
-    EXPECT_TRUE(WaitUntil([] { return TemporaryCopies(TempFolder()).empty(); }, 20000))
-        << "the temporary copy of the uninstaller is still in " << TempFolder();
+    EXPECT_TRUE(WaitUntil([] { return TemporaryCopies(TemporaryFolder()).empty(); }, 20000))
+        << "the temporary copy of the uninstaller is still in " << TemporaryFolder();
 }
-
-// A message box as the test found it, before answering it.
-struct SeenBox {
-    HWND window = nullptr;
-    MessageBoxFacts facts;
-};
 
 std::vector<int> ButtonIds(const MessageBoxFacts& facts) {
     std::vector<int> ids;
     for (const DialogButton& button : facts.buttons) ids.push_back(button.id);
     return ids;
-}
-
-// A visible message box of processId, or none.
-HWND FindMessageBox(DWORD processId) {
-    for (HWND window : TopLevelWindows(processId))
-        if (WindowClassName(window) == "#32770") return window;
-    return nullptr;
-}
-
-// Presses the button and waits until the box has gone, so that the next
-// box found is a new one.
-void Answer(HWND box, int buttonId) {
-    SendCommand(box, buttonId);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, kStartMs))
-        << "the message box stayed after button " << buttonId;
-}
-
-// How the test answers each of the uninstaller's messages after the
-// confirmation.
-using Answerer = std::function<int(const SeenBox&)>;
-int PressOk(const SeenBox&) { return IDOK; }
-
-struct UninstallOutcome {
-    std::vector<SeenBox> boxes;  // the uninstaller's, after the confirmation, in order
-    DWORD exitCode = 0xDEAD;
-    std::string done;  // the text of the cleanup copy's "Done!", when it came
-};
-
-// One uninstaller from its start to its end, in two steps, so that a test
-// can act while it waits at its confirmation.
-class UninstallerRun {
-public:
-    ~UninstallerRun() { EndProcess(m_started); }
-
-    // Starts program in currentFolder and waits for "Are you sure?".
-    void StartToConfirmation(const std::string& program, const std::string& currentFolder) {
-        m_started = StartProgram("\"" + program + "\"", currentFolder);
-        ASSERT_NE(m_started.process, nullptr) << program;
-        m_confirmation = WaitForMessageBox("Are you sure?", m_started.id, kStartMs);
-        ASSERT_NE(m_confirmation, nullptr) << "no confirmation from " << program;
-        EXPECT_EQ(MessageBoxText(m_confirmation), "Are you sure you want to uninstall Tarnix FTP?");
-    }
-
-    // Answers Yes, then every message with answer(box) until the
-    // uninstaller ends; after a hand-over (exit code 0) waits for the
-    // cleanup copy's "Done!" and answers it.
-    void ConfirmAndFollow(const Answerer& answer, UninstallOutcome* outcome) {
-        ASSERT_NO_FATAL_FAILURE(Answer(m_confirmation, IDYES));
-        for (;;) {
-            HWND box = nullptr;
-            bool ended = false;
-            ASSERT_TRUE(WaitUntil([&] {
-                box = FindMessageBox(m_started.id);
-                ended = !box && WaitForSingleObject(m_started.process, 0) == WAIT_OBJECT_0;
-                return box || ended;
-            }, kStepMs)) << "the uninstaller neither showed a message nor ended";
-            if (ended) break;
-            SeenBox seen;
-            seen.window = box;
-            seen.facts = ReadMessageBox(box);
-            outcome->boxes.push_back(seen);
-            ASSERT_LE(outcome->boxes.size(), 8u) << "the uninstaller keeps asking: " << seen.facts.text;
-            ASSERT_NO_FATAL_FAILURE(Answer(box, answer(seen)));
-        }
-        GetExitCodeProcess(m_started.process, &outcome->exitCode);
-        if (outcome->exitCode != 0) return;
-        HWND done = WaitForMessageBox("Done!", 0, kStepMs);
-        ASSERT_NE(done, nullptr) << "the cleanup copy never said it was done";
-        outcome->done = MessageBoxText(done);
-        ASSERT_NO_FATAL_FAILURE(Answer(done, IDOK));
-    }
-
-private:
-    StartedProcess m_started;
-    HWND m_confirmation = nullptr;
-};
-
-void RunUninstaller(const std::string& program, const std::string& currentFolder, UninstallOutcome* outcome,
-                    const Answerer& answer = PressOk) {
-    UninstallerRun run;
-    ASSERT_NO_FATAL_FAILURE(run.StartToConfirmation(program, currentFolder));
-    ASSERT_NO_FATAL_FAILURE(run.ConfirmAndFollow(answer, outcome));
 }
 
 // Exactly one message, captioned caption, with OK alone.
@@ -648,8 +542,8 @@ TEST(UninstallSafety, AFileThatCannotBeDeletedKeepsWhatFinishesLater) {
     EXPECT_TRUE(kept.bytes == record.bytes) << "the record changed";
     // No cleanup copy: nothing says "Done", and no copy is left or runs.
     EXPECT_EQ(WaitForMessageBox("Done!", 0, 5000), nullptr);
-    EXPECT_TRUE(WaitUntil([] { return TemporaryCopies(TempFolder()).empty(); }, 20000))
-        << "a temporary copy of the uninstaller is in " << TempFolder();
+    EXPECT_TRUE(WaitUntil([] { return TemporaryCopies(TemporaryFolder()).empty(); }, 20000))
+        << "a temporary copy of the uninstaller is in " << TemporaryFolder();
     EXPECT_FALSE(AnyTemporaryCopyRuns());
 
     // Once the file can go, running the uninstaller again finishes.
@@ -803,9 +697,9 @@ void WatchTemporaryCopy(const std::string& tempFolder, CopyWatch* watch) {
 TEST(UninstallSafety, TheTemporaryCopyCannotBeChangedBeforeItRuns) {
     InstalledState state;
     ASSERT_NO_FATAL_FAILURE(state = LayOutInstallation());
-    ASSERT_TRUE(TemporaryCopies(TempFolder()).empty());
+    ASSERT_TRUE(TemporaryCopies(TemporaryFolder()).empty());
     CopyWatch watch;
-    std::thread watcher(WatchTemporaryCopy, TempFolder(), &watch);
+    std::thread watcher(WatchTemporaryCopy, TemporaryFolder(), &watch);
     UninstallOutcome outcome;
     // The watcher is stopped whatever happened, so no fatal failure returns early here.
     RunUninstaller(state.uninstaller, state.installFolder, &outcome);

@@ -10,6 +10,7 @@
 #include "tests/wine/driver/process.h"
 #include "tests/wine/driver/registry.h"
 #include "tests/wine/driver/test_environment.h"
+#include "tests/wine/driver/uninstaller.h"
 #include "tests/wine/driver/windows.h"
 
 namespace {
@@ -20,50 +21,29 @@ const char* const kProductFiles[] = {"Uninstall.exe", "TarnixFTP.exe", "EULA.txt
                                      "VO3Zevade.txt", "SiteList.txs",  "WhatsNew.htm", "WhatsNew.txt"};
 
 struct UninstallRun {
-    std::string confirmation;  // text of "Are you sure?"
-    std::string error;         // text of "ERROR", when shown
-    std::string refusal;       // text of the uninstaller's own message ("Uninstall"), when shown
-    std::string done;          // text of "Done!", when shown
-    DWORD exitCode = 0xDEAD;   // the uninstaller's
+    std::string error;        // text of "ERROR", when shown
+    std::string refusal;      // text of the uninstaller's own message ("Uninstall"), when shown
+    std::string done;         // text of "Done!", when shown
+    DWORD exitCode = 0xDEAD;  // the uninstaller's
 };
 
-// Starts the uninstaller, answers the confirmation and presses OK on what
-// follows; returns once every process of the uninstall has ended.
+// Starts the uninstaller, answers the confirmation (whose text the driver
+// checks) and presses OK on what follows; returns once every process of
+// the uninstall has ended.
 UninstallRun RunUninstaller(const std::string& uninstaller, const std::string& currentFolder, int answer = IDYES) {
     UninstallRun run;
-    StartedProcess started = StartProgram("\"" + uninstaller + "\"", currentFolder);
-    EXPECT_NE(started.process, nullptr);
-    HWND confirm = WaitForMessageBox("Are you sure?", started.id, 30000);
-    if (!confirm) {
-        ADD_FAILURE() << "no confirmation";
-        EndProcess(started);
-        return run;
+    UninstallerRun uninstall;
+    uninstall.StartToConfirmation(uninstaller, currentFolder);
+    if (::testing::Test::HasFatalFailure()) return run;
+    UninstallOutcome outcome;
+    if (answer == IDYES) uninstall.ConfirmAndFollow(PressOk, &outcome);
+    else uninstall.Decline(&outcome);
+    for (const SeenBox& box : outcome.boxes) {
+        if (box.facts.caption == "ERROR") run.error = box.facts.text;
+        if (box.facts.caption == "Uninstall") run.refusal = box.facts.text;
     }
-    run.confirmation = MessageBoxText(confirm);
-    SendCommand(confirm, answer);
-
-    if (answer == IDYES) {
-        HWND error = nullptr, refusal = nullptr, done = nullptr;
-        // A refusal or a failure ends the uninstaller with a code other than
-        // 0; after a hand-over, "Done!" comes from its temporary copy.
-        WaitUntil([&] {
-            error = WaitForMessageBox("ERROR", started.id, 0);
-            refusal = WaitForMessageBox("Uninstall", started.id, 0);
-            done = WaitForMessageBox("Done!", 0, 0);
-            DWORD exitCode = 0;
-            bool failed = WaitForProcessEnd(started, 0, &exitCode) && exitCode != 0;
-            return error || refusal || done || failed;
-        }, 60000);
-        if (error) run.error = MessageBoxText(error), SendCommand(error, IDOK);
-        if (refusal) run.refusal = MessageBoxText(refusal), SendCommand(refusal, IDOK);
-        if (done) {
-            run.done = MessageBoxText(done);
-            SendCommand(done, IDOK);
-            EXPECT_TRUE(WaitForWindowGone("Done!", 0, 30000));
-        }
-    }
-    EXPECT_TRUE(WaitForProcessEnd(started, 30000, &run.exitCode));
-    EndProcess(started);
+    run.done = outcome.done;
+    run.exitCode = outcome.exitCode;
     return run;
 }
 
@@ -92,11 +72,6 @@ void ExpectNothingRemoved(const InstalledState& state) {
     EXPECT_EQ(AdRuntimeCalls(), "");
 }
 
-std::string TempFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    return temp;
-}
 
 bool TemporaryCopiesGone(const std::string& folder) {
     WIN32_FIND_DATAA found;
@@ -111,7 +86,6 @@ TEST(Uninstall, RemovesTheInstallationAndKeepsWhatItDoesNotOwn) {
     LayOutBystanders(state);
 
     UninstallRun run = RunUninstaller(state.uninstaller, state.installFolder);
-    EXPECT_EQ(run.confirmation, "Are you sure you want to uninstall Tarnix FTP?");
     EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
     EXPECT_EQ(run.exitCode, 0u);
 
@@ -143,8 +117,8 @@ TEST(Uninstall, AFullUninstallLeavesNoFolderAndNoTemporaryCopy) {
     EXPECT_EQ(run.done, "Done uninstalling Tarnix FTP.");
     EXPECT_FALSE(DirectoryExists(state.installFolder));
     EXPECT_TRUE(DirectoryExists("C:\\Program Files"));
-    EXPECT_TRUE(WaitUntil([] { return TemporaryCopiesGone(TempFolder()); }, 20000))
-        << "the temporary copy of the uninstaller is still in " << TempFolder();
+    EXPECT_TRUE(WaitUntil([] { return TemporaryCopiesGone(TemporaryFolder()); }, 20000))
+        << "the temporary copy of the uninstaller is still in " << TemporaryFolder();
 }
 
 TEST(Uninstall, AnsweringNoChangesNothing) {
@@ -153,7 +127,7 @@ TEST(Uninstall, AnsweringNoChangesNothing) {
     EXPECT_EQ(run.done, "");
     EXPECT_EQ(run.exitCode, 1u);
     ExpectNothingRemoved(state);
-    EXPECT_TRUE(TemporaryCopiesGone(TempFolder()));
+    EXPECT_TRUE(TemporaryCopiesGone(TemporaryFolder()));
 }
 
 TEST(Uninstall, WithoutARecordNothingChanges) {
@@ -168,7 +142,7 @@ TEST(Uninstall, WithoutARecordNothingChanges) {
     EXPECT_EQ(run.done, "");
     EXPECT_EQ(run.exitCode, 1u);
     ExpectNothingRemoved(state);
-    EXPECT_TRUE(TemporaryCopiesGone(TempFolder())) << "a cleanup copy was started";
+    EXPECT_TRUE(TemporaryCopiesGone(TemporaryFolder())) << "a cleanup copy was started";
 }
 
 TEST(Uninstall, WithoutAProductKeyNothingChanges) {
@@ -230,7 +204,7 @@ TEST(Uninstall, InstallationFolderThatNoLongerExists) {
     EXPECT_TRUE(FileExists(elsewhere + "Uninstall.exe"));
     EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes, record.bytes);
     ExpectNothingRemoved(state);
-    EXPECT_TRUE(TemporaryCopiesGone(TempFolder())) << "a cleanup copy was started";
+    EXPECT_TRUE(TemporaryCopiesGone(TemporaryFolder())) << "a cleanup copy was started";
 }
 
 TEST(Uninstall, TemporaryFolderWithABlank) {

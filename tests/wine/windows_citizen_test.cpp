@@ -28,23 +28,8 @@ const char kDefaultFolder[] = "C:\\Program Files\\TarnixFTP\\";
 const char* const kProductFiles[] = {"Uninstall.exe", "TarnixFTP.exe", "VO3Zevade.txt", "EULA.txt", "WhatsNew.htm"};
 const char* const kRuntimeFiles[] = {"AdImage.dll", "IPCClient.dll", "msipcsv.exe", "tfde.dll", "htmdeng.exe"};
 
-std::string ShellFolder(int csidl) {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, csidl, TRUE);
-    return path;
-}
 
-std::string SystemFolder() {
-    char folder[MAX_PATH];
-    GetSystemDirectoryA(folder, MAX_PATH);
-    return folder;
-}
 
-std::string TemporaryFolder() {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    return folder;
-}
 
 std::string Text(const RegistryValue& value) {
     std::string text(value.bytes.begin(), value.bytes.end());
@@ -158,7 +143,7 @@ TEST(Unattended, InstallsTheProductAloneIntoTheDefaultFolder) {
     ExpectEntry(kDefaultFolder);
     // The advertising runtime's licence was agreed to by nobody: its files
     // stay out of the System folder and its setup program does not run.
-    for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFolder() + "\\" + name)) << name;
+    for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFolder() + name)) << name;
     EXPECT_EQ(AdRuntimeCalls(), "");
     // Nor is the product started.
     EXPECT_FALSE(FileExists(TemporaryFolder() + "TarnixFTP-starts.txt"));
@@ -180,7 +165,7 @@ TEST(Unattended, RefusalsWriteNothing) {
     } cases[] = {
         {"a relative folder", " /S /D=TarnixFTP"},
         {"the root of a drive", " /S /D=C:\\"},
-        {"the System folder", " /S /D=" + SystemFolder() + "\\TarnixFTP"},
+        {"the System folder", " /S /D=" + SystemFolder() + "TarnixFTP"},
         {"a folder that holds someone else's files", " /S /D=C:\\Mine"},
         {"an option it does not know", " /S /DIR=C:\\Apps"},
     };
@@ -266,16 +251,14 @@ TEST(Unattended, UninstallRefusalsChangeNothing) {
 TEST(Windows98, RuntimeFilesMovedAsideAreDeletedThroughWininit) {
     ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\EngineHost.exe", "Version",
                                    REG_SZ, TextBytes(std::string("win98") + '\0')));
-    char windows[MAX_PATH];
-    GetWindowsDirectoryA(windows, MAX_PATH);
-    const std::string wininit = std::string(windows) + "\\WININIT.INI";
+    const std::string wininit = WindowsFolder() + "WININIT.INI";
     const std::string before = "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n";
     ASSERT_TRUE(WriteTextFile(wininit, before));
     // An older runtime, which the installation moves aside.
     for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(WriteTextFile(SystemFolder() + "\\" + kRuntimeFiles[i], std::string("old ") + kRuntimeFiles[i]));
+        ASSERT_TRUE(WriteTextFile(SystemFolder() + kRuntimeFiles[i], std::string("old ") + kRuntimeFiles[i]));
     ASSERT_TRUE(CopyFileA(BuildFile("ad_runtime\\AdImage-older.dll").c_str(),
-                          (SystemFolder() + "\\AdImage.dll").c_str(), FALSE));
+                          (SystemFolder() + "AdImage.dll").c_str(), FALSE));
 
     SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
     StartedProcess engine = StartProgram("\"" + BuildFile("EngineHost.exe") + "\" 11 " + kDefaultFolder);
@@ -292,7 +275,7 @@ TEST(Windows98, RuntimeFilesMovedAsideAreDeletedThroughWininit) {
     std::string after(text.begin(), text.end());
     EXPECT_NE(after.find("NUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n"), std::string::npos) << after;
     for (const char* name : kRuntimeFiles) {
-        std::string aside = SystemFolder() + "\\" + name + ".del";
+        std::string aside = SystemFolder() + name + ".del";
         char shortPath[MAX_PATH] = {};
         ASSERT_NE(GetShortPathNameA(aside.c_str(), shortPath, MAX_PATH), 0u) << aside;
         EXPECT_NE(after.find("[rename]\r\n"), std::string::npos);

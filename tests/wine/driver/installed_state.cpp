@@ -10,11 +10,6 @@
 #include "tests/wine/driver/test_environment.h"
 
 namespace {
-std::string ShellFolder(int csidl) {
-    char path[MAX_PATH] = {};
-    SHGetSpecialFolderPathA(nullptr, path, csidl, TRUE);
-    return path;
-}
 
 std::string SystemFile(const std::string& name) {
     char system[MAX_PATH];

@@ -1,6 +1,7 @@
 #include "tests/wine/driver/test_environment.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,4 +54,36 @@ std::string ScreenshotFolder() {
 bool RequestedScreenSize(int* width, int* height) {
     const char* value = std::getenv("TARNIX_SCREEN_SIZE");
     return value && std::sscanf(value, "%dx%d", width, height) == 2;
+}
+
+namespace {
+std::string WithBackslash(const char* folder) {
+    std::string path = folder;
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path;
+}
+}  // namespace
+
+std::string WindowsFolder() {
+    char folder[MAX_PATH] = {};
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return WithBackslash(folder);
+}
+
+std::string SystemFolder() {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return WithBackslash(folder);
+}
+
+std::string TemporaryFolder() {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return WithBackslash(folder);
+}
+
+std::string ShellFolder(int csidl) {
+    char path[MAX_PATH] = {};
+    SHGetSpecialFolderPathA(nullptr, path, csidl, TRUE);
+    return path;
 }

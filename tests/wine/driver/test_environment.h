@@ -17,6 +17,14 @@ std::string CopyInto(const std::string& file, const std::string& folder, const s
 // A fresh, empty scratch folder for one test (under the prefix's temp folder).
 std::string MakeScratchDirectory(const std::string& name);
 
+// The system's folders as the program under test sees them, each with a
+// trailing backslash.
+std::string WindowsFolder();
+std::string SystemFolder();
+std::string TemporaryFolder();
+// One of the shell's special folders (CSIDL_...), without a trailing backslash.
+std::string ShellFolder(int csidl);
+
 // The folder where SaveScreenshot writes, with a trailing backslash
 // (TARNIX_SCREENSHOT_DIR; the temporary folder when it is not set). Created
 // when missing.
