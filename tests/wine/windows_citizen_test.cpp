@@ -44,8 +44,8 @@ DWORD Number(const RegistryValue& value) {
 }
 
 // The entry as Apps & Features reads it, for the product in folder.
-void ExpectEntry(const std::string& folder) {
-    auto value = [](const char* name) { return ReadRegistryValue(HKEY_LOCAL_MACHINE, kEntry, name); };
+void ExpectEntry(const std::string& folder, HKEY root = HKEY_LOCAL_MACHINE) {
+    auto value = [root](const char* name) { return ReadRegistryValue(root, kEntry, name); };
     const struct {
         const char* name;
         std::string text;
@@ -127,6 +127,30 @@ TEST(AppsEntry, WrittenByTheWizardAndItsUninstallCommandRemovesEverything) {
     SendCommand(done, IDOK);
     EXPECT_TRUE(WaitForProcessEnd(uninstaller, kTimeoutMs));
     EndProcess(uninstaller);
+    ExpectEverythingRemoved(kDefaultFolder);
+}
+
+// A machine key nobody may add to: a non-volatile key cannot be made below
+// a volatile one, so the installation's create fails as it would for an
+// account that may not write HKEY_LOCAL_MACHINE.
+TEST(AppsEntry, UnderTheUserWhereTheMachineKeyCannotBeWritten) {
+    const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_ALL_ACCESS,
+                            &key), ERROR_SUCCESS);
+    RegDeleteTreeA(key, "Uninstall");
+    RegCloseKey(key);
+    HKEY volatileKey;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                              nullptr, &volatileKey, nullptr), ERROR_SUCCESS);
+    RegCloseKey(volatileKey);
+
+    EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + " /S"), 0u);
+    EXPECT_FALSE(RegistryKeyExists(HKEY_LOCAL_MACHINE, kEntry));
+    ExpectEntry(kDefaultFolder, HKEY_CURRENT_USER);
+
+    // The uninstaller removes it there.
+    EXPECT_EQ(RunWithoutAWindow(std::string("\"") + kDefaultFolder + "Uninstall.exe\" /S"), 0u);
     ExpectEverythingRemoved(kDefaultFolder);
 }
 
