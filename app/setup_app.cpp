@@ -23,6 +23,11 @@ BOOL CSetupApp::InitInstance() {
     const char* commandLine = GetCommandLineA();
     int pieceCount = SplitCommandLine(commandLine).count;
 
+    // "/S" asks for no window at all: no frame, wizard or message box. It
+    // comes first, so that a quoted folder ("/D=\"C:\...\"") never reads as
+    // the cleanup copy's command line.
+    const UnattendedOptions unattended = ParseUnattendedOptions(commandLine);
+    if (unattended.unattended) pieceCount = 1;
     if (IsCleanupCommandLine(pieceCount)) {
         m_installMode = false;
         JoinSetupLock();
@@ -30,8 +35,6 @@ BOOL CSetupApp::InitInstance() {
         return FALSE;
     }
 
-    // "/S" asks for no window at all: no frame, wizard or message box.
-    const UnattendedOptions unattended = ParseUnattendedOptions(commandLine);
     // A damaged installer installs nothing; nor may it fall back to the
     // uninstall run, which a bare stub would take.
     if (!LoadPayload()) {

@@ -8,8 +8,12 @@ set(WARNINGS -Wall -Wextra)
 # so that an out-of-bounds read or write fails loudly.
 set(SANITIZE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 
+# Natively there is no system code page to ask: text is single-byte unless
+# a test simulates a double-byte one.
+set(NATIVE_TEXT_SOURCES ${CMAKE_SOURCE_DIR}/core/lead_byte_native.cpp)
+
 # Plain builds, for the packer and the benchmarks.
-add_library(setup_logic STATIC ${PLATFORM_FREE_SOURCES})
+add_library(setup_logic STATIC ${PLATFORM_FREE_SOURCES} ${NATIVE_TEXT_SOURCES})
 target_include_directories(setup_logic PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(setup_logic PRIVATE ${WARNINGS})
 
@@ -21,7 +25,7 @@ target_compile_options(codec PRIVATE ${WARNINGS})
 target_link_libraries(codec PUBLIC PkgConfig::LZMA)
 
 # Checked builds of the same sources, for tests and fuzzers.
-add_library(checked_logic STATIC ${PLATFORM_FREE_SOURCES} ${DECODER_SOURCES}
+add_library(checked_logic STATIC ${PLATFORM_FREE_SOURCES} ${NATIVE_TEXT_SOURCES} ${DECODER_SOURCES}
   ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp)
 target_include_directories(checked_logic PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(checked_logic PUBLIC ${SANITIZE} PRIVATE ${WARNINGS})

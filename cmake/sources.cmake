@@ -12,6 +12,7 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/install_record.cpp
   ${CMAKE_SOURCE_DIR}/core/install_record_rule.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_rule.cpp
+  ${CMAKE_SOURCE_DIR}/core/ansi_text.cpp
   ${CMAKE_SOURCE_DIR}/core/unattended_options.cpp
   ${CMAKE_SOURCE_DIR}/core/restart_rename.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
@@ -61,11 +62,13 @@ set(STUB_RUNTIME_SOURCES
 # The shared core's Windows side.
 set(CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/reg_key_holder.cpp
+  ${CMAKE_SOURCE_DIR}/core/lead_byte_windows.cpp
   ${CMAKE_SOURCE_DIR}/core/protected_folders.cpp
   ${CMAKE_SOURCE_DIR}/core/system_error_text.cpp
   ${CMAKE_SOURCE_DIR}/core/canonical_path.cpp
   ${CMAKE_SOURCE_DIR}/core/install_record_store.cpp
   ${CMAKE_SOURCE_DIR}/core/setup_lock.cpp
+  ${CMAKE_SOURCE_DIR}/core/private_temp_file.cpp
 )
 
 # The payload container: reading the program's own file into elements.
@@ -81,7 +84,7 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_block.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_probe.cpp
   ${CMAKE_SOURCE_DIR}/install/ad_runtime_files.cpp
-  ${CMAKE_SOURCE_DIR}/install/delete_at_restart.cpp
+  ${CMAKE_SOURCE_DIR}/install/at_restart.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_check.cpp
   ${CMAKE_SOURCE_DIR}/install/write_failure.cpp
   ${CMAKE_SOURCE_DIR}/install/file_version.cpp
@@ -93,7 +96,6 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/unattended_install.cpp
 )
 set(UNINSTALL_SOURCES
-  ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/owner_window.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/self_removal.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp

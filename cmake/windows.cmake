@@ -32,6 +32,10 @@ add_executable(Setup WIN32
   ${CMAKE_SOURCE_DIR}/res/setup.rc)
 target_link_libraries(Setup PRIVATE stub_flags kernel32 user32 gdi32 advapi32 shell32 ole32)
 target_link_options(Setup PRIVATE -nostdlib)
+# Terminal-server aware: on a session host, GetWindowsDirectory then names
+# the real Windows folder (not a per-user one), which the folder and record
+# rules protect.
+target_link_options(Setup PRIVATE -Wl,--tsaware)
 # These loops are the library: the compiler must not turn one back into a
 # call to the very function it implements.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/framework/string_functions.cpp

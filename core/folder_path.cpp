@@ -1,10 +1,11 @@
 #include "core/folder_path.h"
 
+#include "core/ansi_text.h"
 #include "core/constants.h"
 
 CString WithTrailingBackslash(const CString& folder) {
     CString result = folder;
-    if (result.IsEmpty() || result[result.GetLength() - 1] != '\\') result += '\\';
+    if (!EndsWithBackslash(result, result.GetLength())) result += '\\';
     return result;
 }
 
@@ -13,10 +14,19 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 }  // namespace
 
 CString ProposedInstallFolder(const CString& picked) {
-    int end = picked.GetLength();
-    while (end > 0 && picked[end - 1] == '\\') --end;
-    int start = end;
-    while (start > 0 && picked[start - 1] != '\\') --start;
+    // The last name: from after the last one-byte backslash that has a
+    // character after it, to the end or a final backslash.
+    int start = 0, end = 0;
+    for (int at = 0; at < picked.GetLength();) {
+        int bytes = CharacterBytes(picked, at, picked.GetLength());
+        if (bytes == 1 && picked[at] == '\\') {
+            if (at + 1 < picked.GetLength()) start = at + 1;
+        } else {
+            end = at + bytes;
+        }
+        at += bytes;
+    }
+    if (end < start) end = start;
     const char own[] = PROGRAMS_GROUP_NAME;
     bool isOwn = end - start == static_cast<int>(sizeof(own)) - 1;
     for (int i = 0; isOwn && own[i]; ++i) isOwn = AsciiLower(picked[start + i]) == AsciiLower(own[i]);

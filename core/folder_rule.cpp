@@ -1,5 +1,9 @@
 #include "core/folder_rule.h"
 
+#include "core/ansi_text.h"
+
+// Every scan below steps a character at a time: a two-byte character's
+// second byte is never a separator, a forbidden character or a letter.
 namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -26,7 +30,7 @@ bool NextName(const char* text, int length, int* at, Name* name) {
     while (*at < length && IsSeparator(text[*at])) ++*at;
     if (*at >= length) return false;
     name->start = *at;
-    while (*at < length && !IsSeparator(text[*at])) ++*at;
+    while (*at < length && (IsLeadByte(text[*at]) || !IsSeparator(text[*at]))) *at += CharacterBytes(text, *at, length);
     name->end = *at;
     return true;
 }
@@ -52,20 +56,77 @@ int RootLength(const char* text, int length) {
     return at;
 }
 
-// Case-insensitive for ASCII letters, exact for every other byte.
+// Case-insensitive for one-byte ASCII letters, exact for every other byte.
 bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     if (prefix.GetLength() > text.GetLength()) return false;
-    for (int i = 0; i < prefix.GetLength(); ++i)
-        if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+    for (int i = 0; i < prefix.GetLength();) {
+        int bytes = CharacterBytes(prefix, i, prefix.GetLength());
+        if (bytes == 1 ? AsciiLower(text[i]) != AsciiLower(prefix[i])
+                       : text[i] != prefix[i] || text[i + 1] != prefix[i + 1])
+            return false;
+        i += bytes;
+    }
     return true;
+}
+
+// The text's bytes [from, to) with its one-byte slashes as backslashes.
+CString WithBackslashes(const char* text, int from, int to) {
+    CString converted;
+    for (int at = from; at < to;) {
+        int bytes = CharacterBytes(text, at, to);
+        if (bytes == 1) converted += IsSeparator(text[at]) ? '\\' : text[at];
+        else converted += CString(text + at, 2);
+        at += bytes;
+    }
+    return converted;
 }
 
 // A Windows folder as given, in the normalised form the folder is compared in.
 CString ComparableForm(const char* folder) {
-    CString form;
-    for (const char* c = folder; *c; ++c) form += IsSeparator(*c) ? '\\' : *c;
-    if (!form.IsEmpty() && form[form.GetLength() - 1] != '\\') form += '\\';
+    int length = 0;
+    while (folder[length]) ++length;
+    CString form = WithBackslashes(folder, 0, length);
+    if (!form.IsEmpty() && !EndsWithBackslash(form, form.GetLength())) form += '\\';
     return form;
+}
+
+// The name's end without its trailing blanks and dots, which Windows drops.
+int EndWithoutTrailingBlanksAndDots(const char* text, const Name& name) {
+    int kept = name.start;
+    for (int at = name.start; at < name.end;) {
+        int bytes = CharacterBytes(text, at, name.end);
+        if (bytes == 2 || (text[at] != ' ' && text[at] != '.')) kept = at + bytes;
+        at += bytes;
+    }
+    return kept;
+}
+
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9, with or without an
+// extension: Windows takes such a name for a device, never for a folder.
+bool IsDeviceName(const char* text, const Name& name) {
+    int stem = name.start;
+    while (stem < name.end && text[stem] != '.') ++stem;
+    int length = stem - name.start;
+    char upper[4] = {};
+    for (int i = 0; i < length && i < 4; ++i) {
+        char c = text[name.start + i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const char* const threeLetters[] = {"CON", "PRN", "AUX", "NUL"};
+    if (length == 3)
+        for (const char* device : threeLetters)
+            if (upper[0] == device[0] && upper[1] == device[1] && upper[2] == device[2]) return true;
+    return length == 4 && upper[3] >= '1' && upper[3] <= '9' &&
+           ((upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') || (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T'));
+}
+
+bool HoldsForbiddenCharacter(const char* text, const Name& name) {
+    for (int at = name.start; at < name.end;) {
+        int bytes = CharacterBytes(text, at, name.end);
+        if (bytes == 1 && IsForbiddenInName(text[at])) return true;
+        at += bytes;
+    }
+    return false;
 }
 
 // The names below the root, "." and ".." resolved, each without its
@@ -82,7 +143,7 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
             if (*count > 0) --*count;
             continue;
         }
-        while (name.end > name.start && (text[name.end - 1] == ' ' || text[name.end - 1] == '.')) --name.end;
+        name.end = EndWithoutTrailingBlanksAndDots(text, name);
         if (name.end == name.start) {
             // Blanks and dots at the very end are dropped as Windows drops
             // them; such a name between two others names nothing.
@@ -91,8 +152,7 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
             if (NextName(text, length, &after, &next)) return FolderVerdict::InvalidName;
             continue;
         }
-        for (int i = name.start; i < name.end; ++i)
-            if (IsForbiddenInName(text[i])) return FolderVerdict::InvalidName;
+        if (HoldsForbiddenCharacter(text, name) || IsDeviceName(text, name)) return FolderVerdict::InvalidName;
         if (*count == capacity) return FolderVerdict::TooLong;
         names[(*count)++] = name;
     }
@@ -127,8 +187,8 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
     result.verdict = NormalisedNames(typed, length, rootLength, names, &count, kMostNames);
     if (result.verdict != FolderVerdict::Accepted) return result;
 
-    for (int i = 0; i < rootLength; ++i) result.folder += IsSeparator(typed[i]) ? '\\' : typed[i];
-    if (result.folder[result.folder.GetLength() - 1] != '\\') result.folder += '\\';
+    result.folder = WithBackslashes(typed, 0, rootLength);
+    if (!EndsWithBackslash(result.folder, result.folder.GetLength())) result.folder += '\\';
     if (count == 0) {
         result.verdict = FolderVerdict::DriveRoot;
         return result;

@@ -12,7 +12,7 @@ enum class FolderVerdict {
     Accepted,
     Empty,          // nothing but blanks
     Relative,       // not a full path: it would land in whatever folder is current
-    InvalidName,    // a name Windows cannot create (< > : " | ? *, a control character, only dots)
+    InvalidName,    // a name Windows cannot create (< > : " | ? *, a control character, only dots, a device: NUL, COM1, ...)
     DriveRoot,      // "C:\" or "\\server\share\" itself: the product's files would mix with the drive's
     InsideWindows,  // the Windows folder or below it, the System folder among them
     TooLong,        // the product's longest file there would not fit in a path

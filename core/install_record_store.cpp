@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/install_record.h"
 #include "core/install_record_rule.h"
+#include "core/protected_folders.h"
 #include "core/reg_key_holder.h"
 
 LONG StoreInstallRecord(const char* installFolder, const char* desktopFolder, const char* programsFolder) {
@@ -18,4 +19,19 @@ LONG StoreInstallRecord(const char* installFolder, const char* desktopFolder, co
         result = RegSetValueExA(key.Key(), VALUE_INSTALL_RECORD, 0, kInstallRecordType, record, size);
     free(record);
     return result;
+}
+
+bool FetchInstallRecord(const RegKeyHolder& productKey, InstallRecordParts* record) {
+    BYTE buffer[kMaxInstallRecordSize];
+    DWORD size = sizeof(buffer);
+    DWORD type = REG_NONE;
+    if (RegQueryValueExA(productKey.Key(), VALUE_INSTALL_RECORD, nullptr, &type, buffer, &size) != ERROR_SUCCESS)
+        return false;
+    ProtectedFolders windows;
+    return CheckInstallRecord(type, buffer, size, windows.List(), windows.Count(), record);
+}
+
+bool ReadInstallRecord(InstallRecordParts* record) {
+    RegKeyHolder key;
+    return key.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_READ) == ERROR_SUCCESS && FetchInstallRecord(key, record);
 }

@@ -14,8 +14,8 @@ bool LineIs(const CString& text, int start, int end, const char* wanted) {
 }
 }  // namespace
 
-CString WithRestartDeletion(const CString& text, const char* shortPath) {
-    const CString line = CString("NUL=") + shortPath;
+CString WithRestartLine(const CString& text, const char* target, const char* source) {
+    const CString line = CString(target) + "=" + source;
     // Where the line goes: after the [rename] heading's line end.
     int insertAt = -1;
     bool inRename = false;

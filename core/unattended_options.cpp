@@ -46,6 +46,13 @@ UnattendedOptions ParseUnattendedOptions(const char* commandLine) {
         return options;
     }
     options.folderGiven = true;
-    options.folder = rest + 3;
+    // The convention takes no quotes, but scripts often add them: one pair
+    // around the whole folder is dropped.
+    const char* folder = rest + 3;
+    int length = 0;
+    while (folder[length]) ++length;
+    while (length > 0 && IsBlank(folder[length - 1])) --length;
+    if (length >= 2 && folder[0] == '"' && folder[length - 1] == '"') options.folder = CString(folder + 1, length - 2);
+    else options.folder = folder;
     return options;
 }

@@ -9,7 +9,7 @@ struct UnattendedOptions {
     bool unattended = false;   // "/S" (or "/s") came first
     bool malformed = false;    // something other than "/D=..." followed it
     bool folderGiven = false;  // "/D=" followed
-    CString folder;            // what followed "/D=", to its end
+    CString folder;            // what followed "/D=", to its end (one pair of quotes around it dropped)
 };
 
 // Without "/S" as the first argument nothing is unattended: the program

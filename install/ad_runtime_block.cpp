@@ -18,18 +18,22 @@ void StartSetupProgram(const CString& systemFolder) {
 }
 }  // namespace
 
-AdBlockOutcome RunAdRuntimeBlock(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,
-                                 WriteFailure* failure) {
-    // The options page offers the choice only when the payload can serve it;
-    // for any other caller the block then does what "without" would.
-    if (!AdChoiceAvailable(payload.GetSize(), adRuntimeState)) return AdBlockOutcome::Accepted;
-    if (!AcceptAdRuntimeLicence(payload[kElementAdLicence])) return AdBlockOutcome::Declined;
+bool AdRuntimeComesAlong(int adChoice, int adRuntimeState, const PayloadArray& payload) {
+    return adChoice == 0 && AdChoiceAvailable(payload.GetSize(), adRuntimeState);
+}
+
+bool AdRuntimeLicenceAccepted(const PayloadArray& payload) {
+    return AcceptAdRuntimeLicence(payload[kElementAdLicence]);
+}
+
+bool DeployAdRuntime(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,
+                     WriteFailure* failure) {
     if (AdRuntimeIsDeployed(adRuntimeState)) {
         // All five complete before the first is put in place: a runtime is
         // never left half old and half new for want of disk space.
-        if (!WriteNewRuntimeFiles(systemFolder, payload, failure)) return AdBlockOutcome::Failed;
-        PutNewRuntimeFilesInPlace(systemFolder, AdRuntimeIsReplaced(adRuntimeState));
+        if (!WriteNewRuntimeFiles(systemFolder, payload, failure)) return false;
+        PutNewRuntimeFilesInPlace(systemFolder, AdRuntimeIsReplaced(adRuntimeState), failure);
     }
     StartSetupProgram(systemFolder);
-    return AdBlockOutcome::Accepted;
+    return true;
 }

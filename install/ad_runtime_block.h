@@ -1,20 +1,23 @@
-// The advertising runtime's part of an installation, run by the engine when
-// the user chose the runtime.
+// The advertising runtime's part of an installation, when the user chose
+// the runtime: its licence first, before anything is written; its files
+// and its setup program once the product itself is in place.
 #pragma once
 
 #include "core/payload_segment.h"
 #include "framework/cstring.h"
 #include "install/write_failure.h"
 
-enum class AdBlockOutcome {
-    Accepted,  // the licence was accepted (and the files deployed when the probe asked)
-    Declined,  // the licence was not accepted: nothing written
-    Failed,    // a new runtime file could not be written: the installed ones are untouched
-};
+// Whether the runtime comes along: the options page offers the choice only
+// when the payload holds what it reads (install/ad_choice_rule.h); for any
+// other caller the runtime then does not come, as with "without".
+bool AdRuntimeComesAlong(int adChoice, int adRuntimeState, const PayloadArray& payload);
 
-// Shows the runtime's licence, deploys its files into systemFolder (ending in
-// a backslash) when adRuntimeState asks for it and starts its setup program.
-// Reads no element beyond the payload: when it lacks what the choice needs,
-// the block does nothing.
-AdBlockOutcome RunAdRuntimeBlock(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,
-                                 WriteFailure* failure);
+// Shows the runtime's licence; true only when the user accepted it.
+bool AdRuntimeLicenceAccepted(const PayloadArray& payload);
+
+// Deploys the runtime's files into systemFolder (ending in a backslash)
+// when adRuntimeState asks for it, then starts its setup program. False
+// (noted) when a new file could not be written: the installed ones are
+// untouched and the setup program does not start.
+bool DeployAdRuntime(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,
+                     WriteFailure* failure);

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/constants.h"
-#include "install/delete_at_restart.h"
+#include "install/at_restart.h"
 
 const char* const kAdRuntimeFiles[kAdRuntimeFileCount] = {
     AD_RUNTIME_FILE_IMAGE, AD_RUNTIME_FILE_IPC_CLIENT, AD_RUNTIME_SETUP, AD_RUNTIME_FILE_TFDE, AD_RUNTIME_FILE_HTMDENG,
@@ -59,26 +59,39 @@ bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& paylo
     return false;
 }
 
-void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside) {
+void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, WriteFailure* failure) {
+    bool waitsForRestart = false;
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
         const CString installed = systemFolder + kAdRuntimeFiles[i];
         const CString replacement = installed + kNewExtension;
         // Already in place (a stopped run got this far).
         if (!Exists(replacement)) continue;
-        if (moveAside) {
-            // A rename that fails (a ".del" left from an earlier replacement,
-            // before a restart; or the file already moved aside by a stopped
-            // run) leaves the file to be replaced in place.
-            const CString aside = installed + AD_RUNTIME_ASIDE_EXTENSION;
-            MoveFileA(installed, aside);
-            DeleteAtRestart(aside);
+        // A rename that fails (a ".del" left from an earlier replacement,
+        // before a restart; a file held open; the file already moved aside
+        // by a stopped run) leaves the file to be replaced in place.
+        const CString aside = installed + AD_RUNTIME_ASIDE_EXTENSION;
+        const bool movedAside = moveAside && MoveFileA(installed, aside);
+        if (ReplaceWith(replacement, installed)) {
+            if (movedAside) DeleteAtRestart(aside);
+            continue;
         }
-        if (!ReplaceWith(replacement, installed)) DeleteFileA(replacement);
+        DWORD error = GetLastError();
+        // The old file back under its name, whole, until the next start.
+        if (movedAside) MoveFileA(aside, installed);
+        if (ReplaceAtRestart(replacement, installed)) {
+            waitsForRestart = true;
+            continue;
+        }
+        failure->Note(installed, error);
+        DeleteFileA(replacement);
     }
-    DeleteFileA(systemFolder + kMarker);
+    // A ".new" that waits for the restart must survive the next run, which
+    // deletes ".new" files only where no marker says they are whole.
+    if (!waitsForRestart) DeleteFileA(systemFolder + kMarker);
 }
 
 void FinishInterruptedRuntimeReplacement(const CString& systemFolder) {
-    if (Exists(systemFolder + kMarker)) PutNewRuntimeFilesInPlace(systemFolder, true);
+    WriteFailure ignored;
+    if (Exists(systemFolder + kMarker)) PutNewRuntimeFilesInPlace(systemFolder, true, &ignored);
     else DeleteNewFiles(systemFolder);
 }

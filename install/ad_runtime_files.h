@@ -21,12 +21,16 @@ extern const char* const kAdRuntimeFiles[];
 // untouched, and the failure is noted; false then.
 bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure);
 
-// Moves each ".new" file into place, then removes the marker. With
-// moveAside, the installed file is first renamed with ".del" appended and
-// that name scheduled for deletion at the next restart (a file in use can
-// be renamed, not overwritten). A file that can be neither renamed nor
-// replaced (in use) keeps the installed one whole and its ".new" is deleted.
-void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside);
+// Moves each ".new" file into place, then removes the marker (kept while a
+// file waits for the next start). With
+// moveAside, the installed file is first renamed with ".del" appended,
+// and once the new file is in place that name is deleted at the next
+// start (a file in use can be renamed, not overwritten). A file that can
+// be neither renamed nor replaced now (in use) keeps its installed version
+// until the next start, when the new one replaces it; the five are then of
+// one version again. What cannot even be arranged for the next start is
+// noted as a failure, and the installed file stays whole under its name.
+void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, WriteFailure* failure);
 
 // Finishes what a stopped run left: with the marker, the whole ".new" files
 // go into place (moved aside, as a replacement does); without it, any

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/constants.h"
+#include "core/private_temp_file.h"
 #include "framework/afx.h"
 #include "framework/system_library.h"
 #include "install/ad_runtime_files.h"
@@ -24,26 +25,21 @@ bool HasRuntimeExports(const char* library) {
 }
 
 // The version functions read files only, so the payload's library goes to a
-// temporary copy first. Both the copy and the empty file that
-// GetTempFileNameA creates to reserve its name are deleted again.
-// 0 when the copy cannot be made or carries no readable version.
+// temporary copy first, made new under an unguessable name (the installer
+// runs with administrator rights in a folder open to the user's programs)
+// and deleted again. 0 when the copy cannot be made or carries no readable
+// version.
 uint64_t PayloadCopyVersion(const FileVersionReader& versions, const PayloadSegment& library) {
-    char folder[MAX_PATH];
-    DWORD length = GetTempPathA(MAX_PATH, folder);
-    if (length == 0 || length >= MAX_PATH) return 0;
-    char reserved[MAX_PATH];
-    if (GetTempFileNameA(folder, AD_RUNTIME_PROBE_PREFIX, 0, reserved) == 0) return 0;
-    const CString copy = CString(reserved) + AD_RUNTIME_PROBE_EXTENSION;
-
+    char copy[MAX_PATH];
+    if (!UnpredictableTempPath(AD_RUNTIME_PROBE_PREFIX, AD_RUNTIME_PROBE_EXTENSION, copy)) return 0;
+    HANDLE file = CreatePrivateFile(copy);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    DWORD written = 0;
+    bool whole = WriteFile(file, library.data, library.size, &written, nullptr) && written == library.size;
+    CloseHandle(file);
     uint64_t version = 0;
-    CFile file;
-    if (file.Open(copy, CFile::modeCreate | CFile::modeWrite)) {
-        BOOL written = file.Write(library.data, library.size);
-        file.Close();
-        if (written) versions.Read(copy, &version);
-    }
+    if (whole) versions.Read(copy, &version);
     DeleteFileA(copy);
-    DeleteFileA(reserved);
     return version;
 }
 }  // namespace

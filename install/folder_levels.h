@@ -4,6 +4,8 @@
 
 #include <stddef.h>
 
+#include "core/ansi_text.h"
+
 // Windows takes "/" for a backslash in a path, so a folder typed with
 // either gets all its levels.
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
@@ -14,12 +16,19 @@ inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 size_t FolderRootLength(const char* folder, size_t length);
 
 // Calls create(prefixLength) for each level of folder below its root,
-// outermost first: for "C:\A\B\" with 4 ("C:\A") and 6 ("C:\A\B").
+// outermost first: for "C:\A\B\" with 4 ("C:\A") and 6 ("C:\A\B"). A
+// two-byte character's second byte is never taken for a separator.
 template <typename Create>
 void ForEachFolderLevel(const char* folder, size_t length, Create create) {
-    size_t rootEnd = FolderRootLength(folder, length);
-    for (size_t i = rootEnd; i <= length; ++i) {
-        bool endOfName = i == length || IsPathSeparator(folder[i]);
-        if (endOfName && i > rootEnd && !IsPathSeparator(folder[i - 1])) create(i);
+    const int end = static_cast<int>(length);
+    const int rootEnd = static_cast<int>(FolderRootLength(folder, length));
+    bool inName = false;
+    for (int at = rootEnd; at < end;) {
+        int bytes = CharacterBytes(folder, at, end);
+        bool separator = bytes == 1 && IsPathSeparator(folder[at]);
+        if (separator && inName) create(static_cast<size_t>(at));
+        inName = !separator;
+        at += bytes;
     }
+    if (inName) create(length);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/canonical_path.h"
 #include "core/constants.h"
 #include "core/folder_path.h"
 #include "core/install_record_store.h"
@@ -46,8 +47,10 @@ bool CreateFolderTree(const CString& folder, WriteFailure* failure) {
     SECURITY_ATTRIBUTES security = {};
     ForEachFolderLevel(folder, folder.GetLength(), [&](size_t length) {
         CString level(folder, static_cast<int>(length));
-        if (CreateDirectoryA(level, &security) || IsFolder(level)) return;
+        if (CreateDirectoryA(level, &security)) return;
+        // The reason first: the check below asks the system again.
         DWORD error = GetLastError();
+        if (IsFolder(level)) return;
         failure->Note(level, error == ERROR_ALREADY_EXISTS ? ERROR_DIRECTORY : error);
     });
     return !failure->Happened();
@@ -78,9 +81,14 @@ void WriteProductKey(const CString& folder, WriteFailure* failure) {
 }
 
 // The record before the first file: a run stopped at any later moment
-// leaves a record that names the folder holding the new files.
+// leaves a record that names the folder holding the new files. Installing
+// again into the same folder keeps the shortcuts the earlier installation
+// recorded, so that they are still removed should this run go no further.
 bool WriteFolderRecord(const CString& folder, WriteFailure* failure) {
-    LONG result = StoreInstallRecord(folder, "", "");
+    InstallRecordParts earlier;
+    bool sameFolder = ReadInstallRecord(&earlier) && SamePath(earlier.installFolder, folder);
+    LONG result = sameFolder ? StoreInstallRecord(folder, earlier.desktopFolder, earlier.programsFolder)
+                             : StoreInstallRecord(folder, "", "");
     if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" VALUE_INSTALL_RECORD, result);
     return result == ERROR_SUCCESS;
 }
@@ -109,17 +117,17 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
     choices.installFolder = check.folder;
     const CString folder = check.folder;
 
-    WriteFailure failure;
-    if (choices.adChoice == 0) {
-        AdBlockOutcome runtime = RunAdRuntimeBlock(systemFolder, choices.adRuntimeState, payload, &failure);
-        if (runtime == AdBlockOutcome::Declined) return InstallOutcome::Declined;
-        if (runtime == AdBlockOutcome::Failed) return Failed(failure, message);
-    }
+    // The runtime's licence before anything is written: declined, nothing is.
+    const bool withRuntime = AdRuntimeComesAlong(choices.adChoice, choices.adRuntimeState, payload);
+    if (withRuntime && !AdRuntimeLicenceAccepted(payload)) return InstallOutcome::Declined;
 
+    WriteFailure failure;
     if (!CreateFolderTree(folder, &failure) || !WriteFolderRecord(folder, &failure)) return Failed(failure, message);
     for (const ProductFile& file : kProductFiles)
         WriteProductFile(folder + file.name, payload[file.element], &failure);
     WriteProductKey(folder, &failure);
+    // The System folder changes only for a product that is in place.
+    if (withRuntime && !failure.Happened()) DeployAdRuntime(systemFolder, choices.adRuntimeState, payload, &failure);
     WriteUninstallEntry(folder, payload, &failure);
     return failure.Happened() ? Failed(failure, message) : InstallOutcome::Installed;
 }

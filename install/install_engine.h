@@ -19,11 +19,13 @@ enum class InstallOutcome {
     Failed,     // something could not be written (see the message)
 };
 
-// Shows nothing but the advertising runtime's licence (only with adChoice 0).
-// For Refused and Failed, *message says what is wrong. The order keeps an
-// interrupted run undoable: the folder, then the installation record
-// naming it, then the files, so that the folder's own Uninstall.exe can
-// always remove what was written. Leaves the System folder current.
+// Shows nothing but the advertising runtime's licence (only with adChoice 0,
+// before anything is written). For Refused and Failed, *message says what
+// is wrong. The order keeps an interrupted run undoable: the folder, then
+// the installation record naming it, then the files, so that the folder's
+// own Uninstall.exe can always remove what was written; the runtime's files
+// go into the System folder only once the product is in place. Leaves the
+// System folder current.
 InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payload, CString* message);
 
 // As the wizard runs it: a refusal or failure is shown in a message box

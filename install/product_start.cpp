@@ -6,9 +6,9 @@
 #include <shldisp.h>
 #include <shlobj.h>
 
-#include "install/com_reference.h"
-
+#include "core/private_temp_file.h"
 #include "framework/system_library.h"
+#include "install/com_reference.h"
 
 namespace {
 // The shell's public identifiers, spelled out here so that the stub needs no
@@ -21,24 +21,6 @@ const IID kShellBrowserInterface = {0x000214E2, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0
 const IID kDispatchInterface = {0x00020400, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 const IID kFolderViewDualInterface = {0xE7A1AF80, 0x4D96, 0x11CF, {0x96, 0x0C, 0x00, 0x80, 0xC7, 0xF4, 0xEE, 0x85}};
 const IID kShellDispatch2Interface = {0xA4C6892C, 0x3BA9, 0x11D2, {0x9D, 0xEA, 0x00, 0xC0, 0x4F, 0xB1, 0x61, 0x62}};
-
-const int kTokenElevation = 20;  // TokenElevation, Windows Vista and later
-
-// Looked up at run time: Windows 95, 98 and Me have no tokens, and systems
-// before Vista no elevation.
-bool ProcessIsElevated() {
-    typedef BOOL(WINAPI * OpenTokenFunction)(HANDLE, DWORD, HANDLE*);
-    typedef BOOL(WINAPI * TokenInformationFunction)(HANDLE, int, void*, DWORD, DWORD*);
-    HMODULE advapi = GetModuleHandleA("advapi32.dll");
-    auto openToken = AfxGetProcAddress<OpenTokenFunction>(advapi, "OpenProcessToken");
-    auto information = AfxGetProcAddress<TokenInformationFunction>(advapi, "GetTokenInformation");
-    HANDLE token;
-    if (!openToken || !information || !openToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    DWORD elevated = 0, size = 0;
-    BOOL known = information(token, kTokenElevation, &elevated, sizeof(elevated), &size);
-    CloseHandle(token);
-    return known && elevated != 0;
-}
 
 // The automation strings the shell's dispatch interface takes, from
 // oleaut32 (loaded only on this path, from the System folder).

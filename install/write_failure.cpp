@@ -9,8 +9,8 @@ void WriteFailure::Note(const CString& what, DWORD error) {
     m_error = error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
 }
 
-CString WriteFailure::Message() const {
-    CString message(TEXT_INSTALL_FAILED);
+CString WriteFailure::Message(const char* heading) const {
+    CString message(heading ? heading : TEXT_INSTALL_FAILED);
     if (!Happened()) return message;
     message += "\n\n";
     message += m_what;

@@ -16,8 +16,9 @@ public:
     void Note(const CString& what, DWORD error);
     bool Happened() const { return !m_what.IsEmpty(); }
 
-    // The failure text, then the path or key and the system's reason.
-    CString Message() const;
+    // The heading (the installation's failure text unless given), then the
+    // path or key and the system's reason.
+    CString Message(const char* heading = nullptr) const;
 
 private:
     CString m_what;  // a file's full path, or a registry key or value

@@ -1,5 +1,7 @@
 #include "ui/finish_dlg.h"
 
+#include "core/constants.h"
+#include "framework/afx_functions.h"
 #include "install/finish_steps.h"
 #include "res/resource.h"
 
@@ -15,10 +17,11 @@ void CFinishDlg::DoDataExchange(CDataExchange* exchange) {
 
 void CFinishDlg::OnOK() {
     UpdateData(TRUE);
-    // No step's failure is the user's to act on here: the installation
-    // itself is complete, and its record is written whatever fails.
-    WriteFailure ignored;
+    // Every step runs whatever failed before it; what failed is said, so
+    // that nobody is told of shortcuts or settings that are not there.
+    WriteFailure failure;
     FinishInstallation(m_installFolder, {m_startMenuShortcut != 0, m_desktopShortcut != 0, m_runProgram != 0,
-                                         m_checkUpdates != 0}, &ignored);
+                                         m_checkUpdates != 0}, &failure);
+    if (failure.Happened()) AfxMessageBox(failure.Message(TEXT_FINISH_INCOMPLETE), MB_OK);
     CDialog::OnOK();
 }

@@ -5,11 +5,11 @@
 #include "core/canonical_path.h"
 #include "core/constants.h"
 #include "core/exit_codes.h"
+#include "core/install_record_store.h"
 #include "core/system_error_text.h"
 #include "framework/afx.h"
 #include "framework/arguments.h"
 #include "framework/string_functions.h"
-#include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
 
@@ -18,7 +18,9 @@ const DWORD kUninstallerEndMilliseconds = 20000;
 
 // Waits for the uninstaller given on the command line to end. False when
 // the argument is no handle at all (a failed wait: the run was not started
-// by an uninstaller) or the process did not end in time. Pseudo handles
+// by an uninstaller), a handle of something other than a process (a fresh
+// process holds waitable file handles of its own: only a process has an
+// exit code), or a process that did not end in time. Pseudo handles
 // (negative values, this very process among them) are never accepted.
 bool UninstallerHasEnded(const char* handleArgument) {
     int value = ParseDecimal(handleArgument);
@@ -26,15 +28,20 @@ bool UninstallerHasEnded(const char* handleArgument) {
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
     DWORD waited = WaitForSingleObject(uninstaller, kUninstallerEndMilliseconds);
     if (waited == WAIT_FAILED) return false;
+    DWORD exitCode = STILL_ACTIVE;
+    bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(uninstaller, &exitCode) && exitCode != STILL_ACTIVE;
     CloseHandle(uninstaller);
-    return waited == WAIT_OBJECT_0;
+    return ended;
 }
 
-// The record, when the product key holds a sound one.
-bool ReadRecord(InstallRecordParts* record) {
-    RegKeyHolder key;
-    return key.Open(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) == ERROR_SUCCESS &&
-           FetchInstallRecord(key, record);
+// The uninstaller that hands over has removed every product file first; a
+// run that finds one left was not started by it, and deleting the
+// uninstaller and the record now would strand those files.
+bool ProductFilesAreGone(const InstallRecordParts& record) {
+    RemovalPlan plan = PlanRemoval(record);
+    for (int i = 0; i < plan.fileCount; ++i)
+        if (GetFileAttributesA(plan.files[i]) != INVALID_FILE_ATTRIBUTES) return false;
+    return true;
 }
 
 LONG DeleteProductKey() {
@@ -54,7 +61,8 @@ int RunCleanup() {
     if (AfxArgumentCount() < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
     const char* uninstallerPath = AfxArgument(2);
     InstallRecordParts record;
-    if (!ReadRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)))
+    if (!ReadInstallRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)) ||
+        !ProductFilesAreGone(record))
         return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.

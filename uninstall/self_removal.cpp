@@ -1,39 +1,25 @@
 #include "uninstall/self_removal.h"
 
+#include "core/private_temp_file.h"
 #include "framework/system_library.h"
 #include "uninstall/removal_plan.h"
 
 namespace {
 const DWORD kHandOverMilliseconds = 3000;
 
-// 64 bits the next program cannot guess: the system's random generator
-// where it has one (RtlGenRandom, exported by advapi32 as SystemFunction036
-// since Windows XP), mixed with clocks and identifiers.
-void RandomBits(DWORD bits[2]) {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    bits[0] = counter.LowPart ^ (GetTickCount() << 16) ^ GetCurrentProcessId();
-    bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
-    typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
-    auto generate = AfxGetProcAddress<GenerateFunction>(GetModuleHandleA("advapi32.dll"), "SystemFunction036");
-    DWORD random[2] = {0, 0};
-    if (generate && generate(random, sizeof(random))) {
-        bits[0] ^= random[0];
-        bits[1] ^= random[1];
-    }
-}
-
 // "Del" and 16 hexadecimal digits, in the temporary folder: the copy is
 // written as ".new" and started as ".tmp".
 bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
-    DWORD length = GetTempPathA(MAX_PATH, written);
-    if (length == 0 || length + 24 >= MAX_PATH) return false;
-    DWORD bits[2];
-    RandomBits(bits);
+    if (!UnpredictableTempPath("Del", ".new", written)) return false;
     lstrcpyA(started, written);
-    wsprintfA(written + length, "Del%08lX%08lX.new", bits[0], bits[1]);
-    wsprintfA(started + length, "Del%08lX%08lX.tmp", bits[0], bits[1]);
+    lstrcpyA(started + lstrlenA(started) - 4, ".tmp");
     return true;
+}
+
+// SetFileInformationByHandle, Windows Vista and later.
+typedef BOOL(WINAPI* SetInformationFunction)(HANDLE, int, void*, DWORD);
+SetInformationFunction FileInformationSetter() {
+    return AfxGetProcAddress<SetInformationFunction>(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle");
 }
 
 // Renames the file behind held (which has delete access) to path, through
@@ -42,10 +28,8 @@ bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
 // false (with ERROR_CALL_NOT_IMPLEMENTED) on older systems, which have no
 // elevated processes to protect.
 bool RenameHeldFile(HANDLE held, const char* path) {
-    typedef BOOL(WINAPI * SetInformationFunction)(HANDLE, int, void*, DWORD);
     const int kFileRenameInfo = 3;
-    auto setInformation =
-        AfxGetProcAddress<SetInformationFunction>(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle");
+    SetInformationFunction setInformation = FileInformationSetter();
     if (!setInformation) {
         SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
         return false;
@@ -97,7 +81,7 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // A name someone else took first is never used: CREATE_NEW.
     for (int attempt = 0; attempt < 8 && writing == INVALID_HANDLE_VALUE; ++attempt) {
         if (!UnpredictableNames(written, started)) break;
-        writing = CreateFileA(written, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        writing = CreatePrivateFile(written);
     }
     *failedPath = written;
     if (writing == INVALID_HANDLE_VALUE) {
@@ -111,9 +95,11 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // Reading only, sharing only reading: from here on nobody can write,
     // rename or delete the copy; the system deletes it when the last
     // handle is closed and the copy's process has ended.
+    // Deleting access only where the copy is renamed through the handle:
+    // older systems do not take it.
     if (whole)
-        m_held = CreateFileA(written, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        m_held = CreateFileA(written, GENERIC_READ | (FileInformationSetter() ? DELETE : 0), FILE_SHARE_READ, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (m_held == INVALID_HANDLE_VALUE) {
         if (whole) *error = GetLastError();
         DeleteFileA(written);
@@ -138,7 +124,8 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
 }
 
 bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArguments, DWORD* error) {
-    HANDLE self = OpenProcess(SYNCHRONIZE, TRUE, GetCurrentProcessId());
+    // Waiting and the exit code: the copy accepts nothing but an ended process.
+    HANDLE self = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, TRUE, GetCurrentProcessId());
     if (!self) {
         *error = GetLastError();
         return false;

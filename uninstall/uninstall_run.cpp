@@ -4,11 +4,11 @@
 
 #include "core/canonical_path.h"
 #include "core/constants.h"
+#include "core/install_record_store.h"
 #include "core/exit_codes.h"
 #include "core/setup_state.h"
 #include "core/system_error_text.h"
 #include "framework/afx.h"
-#include "uninstall/install_record_fetch.h"
 #include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/removal_steps.h"

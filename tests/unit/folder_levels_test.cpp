@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lead_byte_native.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -38,5 +40,16 @@ TEST(FolderLevels, Table) {
         {"\\\\server/share\\Tarnix", {"\\\\server/share\\Tarnix"}},
     };
     for (const auto& c : cases) EXPECT_EQ(Levels(c.folder), c.levels) << c.folder;
+}
+// A two-byte character ending in 0x5C (a backslash's value) is one name's
+// end only where a real backslash follows it.
+TEST(FolderLevels, DoubleByteCharactersAreNeverSplit) {
+    SimulateDoubleByteCodePage(true);
+    const std::string table = "\x95\x5C";
+    const std::string folder = "C:\\" + table + "\\x\\";
+    EXPECT_EQ(Levels(folder.c_str()), (std::vector<std::string>{"C:\\" + table, "C:\\" + table + "\\x"}));
+    const std::string share = "\\\\s" + table + "\\share\\y";
+    EXPECT_EQ(Levels(share.c_str()), (std::vector<std::string>{share}));
+    SimulateDoubleByteCodePage(false);
 }
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/folder_path.h"
+#include "core/lead_byte_native.h"
+
 #include <string>
 
 namespace {
@@ -47,6 +50,10 @@ TEST(FolderRule, AcceptedFoldersInTheFormTheProgramUses) {
         {"C:\\with blanks\\Tarnix FTP", "C:\\with blanks\\Tarnix FTP\\"},
         {"\\\\server\\share\\Tarnix", "\\\\server\\share\\Tarnix\\"},
         {"//server/share/Tarnix", "\\\\server\\share\\Tarnix\\"},
+        // Names that only begin like a device.
+        {"C:\\Apps\\CONSOLE", "C:\\Apps\\CONSOLE\\"},
+        {"C:\\Apps\\COM10", "C:\\Apps\\COM10\\"},
+        {"C:\\Apps\\LPT", "C:\\Apps\\LPT\\"},
         // Beside the Windows folder, not inside it.
         {"C:\\WINDOWS2\\Tarnix", "C:\\WINDOWS2\\Tarnix\\"},
         {"C:\\Win\\Tarnix", "C:\\Win\\Tarnix\\"},
@@ -99,6 +106,12 @@ TEST(FolderRule, RefusedFolders) {
         {"C:\\Apps\\\"Tarnix\"", FolderVerdict::InvalidName},
         {"C:\\Apps\\...\\x", FolderVerdict::InvalidName},
         {"C:\\Apps\\tab\there", FolderVerdict::InvalidName},
+        // Devices, whatever the case and the extension.
+        {"C:\\Apps\\NUL", FolderVerdict::InvalidName},
+        {"C:\\x\\con\\Tarnix", FolderVerdict::InvalidName},
+        {"C:\\Apps\\Com1", FolderVerdict::InvalidName},
+        {"C:\\Apps\\lpt9.txt", FolderVerdict::InvalidName},
+        {"C:\\Apps\\aux. ", FolderVerdict::InvalidName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -135,5 +148,48 @@ TEST(FolderRule, FullPaths) {
         {"\\Desktop", false},    {"\\\\server", false},          {"\\\\?\\C:\\x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsFullPath(c.path), c.full) << c.path;
+}
+// In a double-byte code page (here Shift-JIS's lead bytes) a character's
+// second byte may be 0x5C, a backslash's value, or 0x7C, a bar's: neither
+// ends a name nor is forbidden in it.
+class DoubleByteFolderRule : public ::testing::Test {
+protected:
+    void SetUp() override { SimulateDoubleByteCodePage(true); }
+    void TearDown() override { SimulateDoubleByteCodePage(false); }
+};
+
+TEST_F(DoubleByteFolderRule, SecondBytesAreNeverSeparatorsOrForbidden) {
+    const std::string table = "\x95\x5C";   // a character ending in 0x5C
+    const std::string bar = "\x83\x7C";     // a character ending in 0x7C
+    const std::string dotted = "\x82\x2E";  // 0x2E, a dot's value, as a second byte
+    const struct {
+        std::string typed;
+        const char* verdict;
+        std::string folder;
+    } cases[] = {
+        {"C:\\" + table, "Accepted", "C:\\" + table + "\\"},
+        {"C:\\" + table + "\\", "Accepted", "C:\\" + table + "\\"},
+        {"C:\\Apps\\" + table + "\\x", "Accepted", "C:\\Apps\\" + table + "\\x\\"},
+        {"C:\\a\\" + bar, "Accepted", "C:\\a\\" + bar + "\\"},
+        {"C:\\a\\x" + dotted, "Accepted", "C:\\a\\x" + dotted + "\\"},
+        {"C:\\a\\" + table + ". ", "Accepted", "C:\\a\\" + table + "\\"},
+        {"C:\\WINDOWS\\" + table, "InsideWindows", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FolderRuleResult result = Apply(c.typed);
+        EXPECT_STREQ(VerdictName(result.verdict), c.verdict);
+        if (!c.folder.empty()) EXPECT_EQ(std::string(static_cast<const char*>(result.folder)), c.folder);
+    }
+}
+
+TEST_F(DoubleByteFolderRule, FolderPathsEndWhereTheirCharactersEnd) {
+    const std::string table = "\x95\x5C";
+    EXPECT_EQ(std::string(static_cast<const char*>(WithTrailingBackslash(("C:\\" + table).c_str()))),
+              "C:\\" + table + "\\");
+    EXPECT_EQ(std::string(static_cast<const char*>(WithTrailingBackslash(("C:\\" + table + "\\").c_str()))),
+              "C:\\" + table + "\\");
+    EXPECT_EQ(std::string(static_cast<const char*>(ProposedInstallFolder(("C:\\" + table).c_str()))),
+              "C:\\" + table + "\\TarnixFTP");
 }
 }  // namespace

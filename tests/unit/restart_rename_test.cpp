@@ -5,8 +5,9 @@
 #include <string>
 
 namespace {
-std::string Added(const std::string& text, const char* path) {
-    return static_cast<const char*>(WithRestartDeletion(CString(text.c_str(), static_cast<int>(text.size())), path));
+std::string Added(const std::string& text, const char* path, const char* target = "NUL") {
+    return static_cast<const char*>(
+        WithRestartLine(CString(text.c_str(), static_cast<int>(text.size())), target, path));
 }
 
 TEST(RestartRename, TheLineGoesBelowTheHeadingAndEverythingElseStays) {
@@ -31,5 +32,11 @@ TEST(RestartRename, TheLineGoesBelowTheHeadingAndEverythingElseStays) {
          "[other]\r\nNUL=C:\\WINDOWS\\SYSTEM\\ADIMAG~1.DEL\r\n[rename]\r\nNUL=C:\\WINDOWS\\SYSTEM\\ADIMAG~1.DEL\r\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(Added(c.before, "C:\\WINDOWS\\SYSTEM\\ADIMAG~1.DEL"), c.after) << c.name;
+}
+
+// A replacement names the file to replace first, then the one that replaces it.
+TEST(RestartRename, AReplacementLine) {
+    EXPECT_EQ(Added("[rename]\r\n", "C:\\WINDOWS\\SYSTEM\\TFDE~1.NEW", "C:\\WINDOWS\\SYSTEM\\TFDE.DLL"),
+              "[rename]\r\nC:\\WINDOWS\\SYSTEM\\TFDE.DLL=C:\\WINDOWS\\SYSTEM\\TFDE~1.NEW\r\n");
 }
 }  // namespace

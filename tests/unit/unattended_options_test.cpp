@@ -20,6 +20,10 @@ TEST(UnattendedOptions, AsAdministratorsScriptThem) {
         {"\"C:\\a b\\Setup.exe\" /S /D=C:\\Program Files\\Tarnix FTP", true, false, true, "C:\\Program Files\\Tarnix FTP"},
         {"Setup.exe /S /d=D:\\Apps", true, false, true, "D:\\Apps"},
         {"Setup.exe /S /D=", true, false, true, ""},
+        // Quotes, which the convention does not take but scripts add.
+        {"Setup.exe /S /D=\"C:\\Program Files\\Tarnix FTP\"", true, false, true, "C:\\Program Files\\Tarnix FTP"},
+        {"Setup.exe /S /D=\"C:\\x\"  ", true, false, true, "C:\\x"},
+        {"Setup.exe /S /D=\"C:\\x", true, false, true, "\"C:\\x"},
         // The folder is the rest of the line, whatever it holds.
         {"Setup.exe /S /D=C:\\x /S", true, false, true, "C:\\x /S"},
         {"Setup.exe /S /DIR=C:\\x", true, true, false, ""},

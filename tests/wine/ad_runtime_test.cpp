@@ -210,9 +210,10 @@ void ExpectNoAsideFiles() {
     for (const char* name : kRuntimeFiles) EXPECT_FALSE(FileExists(SystemFile(std::string(name) + ".del"))) << name;
 }
 
-// The deletions scheduled for the next restart: the sources of the pending
-// operations whose target is empty, lower-cased, without the "\??\" prefix.
-std::vector<std::string> PendingDeletions() {
+// The renames scheduled for the next restart as (source, target) pairs,
+// lower-cased, without the "\\??\\" prefix (and the "!" that asks to
+// replace an existing target); an empty target deletes the source.
+std::vector<std::pair<std::string, std::string>> PendingRenames() {
     RegistryValue value = ReadRegistryValue(HKEY_LOCAL_MACHINE, kSessionManager, "PendingFileRenameOperations");
     std::vector<std::string> strings;
     std::string current;
@@ -220,13 +221,22 @@ std::vector<std::string> PendingDeletions() {
         if (b) current += static_cast<char>(b);
         else strings.push_back(current), current.clear();
     }
+    auto plain = [](std::string path) {
+        if (!path.empty() && path[0] == '!') path = path.substr(1);
+        if (path.compare(0, 4, "\\??\\") == 0) path = path.substr(4);
+        return Lowered(path);
+    };
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (size_t i = 0; i + 1 < strings.size(); i += 2) renames.emplace_back(plain(strings[i]), plain(strings[i + 1]));
+    return renames;
+}
+
+// The deletions scheduled for the next restart: the sources of the pending
+// renames whose target is empty.
+std::vector<std::string> PendingDeletions() {
     std::vector<std::string> deletions;
-    for (size_t i = 0; i + 1 < strings.size(); i += 2) {
-        if (!strings[i + 1].empty()) continue;
-        std::string source = strings[i];
-        if (source.compare(0, 4, "\\??\\") == 0) source = source.substr(4);
-        deletions.push_back(Lowered(source));
-    }
+    for (const auto& rename : PendingRenames())
+        if (rename.second.empty()) deletions.push_back(rename.first);
     return deletions;
 }
 
@@ -381,13 +391,20 @@ TEST(AdRuntime, AsideNameLeftFromAnEarlierReplacement) {
         EXPECT_TRUE(ReadFileBytes(aside) == OldBytes(i, "AdImage-older.dll")) << aside;
     }
     ExpectPayloadFilesInTheSystemFolder();
-    ExpectDeletionsScheduledForEveryAsideName();
+    // The four moved aside by this run go at the next start; the one left
+    // from before was scheduled by the run that made it.
+    std::vector<std::string> pending = PendingDeletions();
+    for (int i = 1; i < 5; ++i) {
+        std::string aside = Lowered(SystemFile(std::string(kRuntimeFiles[i]) + ".del"));
+        EXPECT_NE(std::find(pending.begin(), pending.end(), aside), pending.end()) << aside << " is not scheduled";
+    }
     ExpectSetupStartedFromTheSystemFolder();
 }
 
 // A runtime file held open by a running program can be neither renamed nor
-// written: it is skipped without a trace, and the installation succeeds.
-TEST(AdRuntime, RuntimeFileInUseIsSkipped) {
+// written: it keeps its installed version until the next start, when the
+// new file, whole beside it, replaces it; the installation succeeds.
+TEST(AdRuntime, RuntimeFileInUseIsReplacedAtTheNextStart) {
     ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
     HANDLE inUse = CreateFileA(SystemFile("tfde.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(inUse, INVALID_HANDLE_VALUE);
@@ -396,15 +413,20 @@ TEST(AdRuntime, RuntimeFileInUseIsSkipped) {
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.message, "");
     EXPECT_EQ(ReadFileBytes(SystemFile("tfde.dll")), TextBytes("old tfde.dll"));
+    EXPECT_TRUE(ReadFileBytes(SystemFile("tfde.dll.new")) == PayloadFile(3));
     for (int i : {0, 1, 2, 4})
         EXPECT_TRUE(ReadFileBytes(SystemFile(kRuntimeFiles[i])) == PayloadFile(i)) << kRuntimeFiles[i];
+    // The pending replacement: tfde.dll.new over tfde.dll at the next start.
+    const auto replacement = std::make_pair(Lowered(SystemFile("tfde.dll.new")), Lowered(SystemFile("tfde.dll")));
+    const auto renames = PendingRenames();
+    EXPECT_NE(std::find(renames.begin(), renames.end(), replacement), renames.end());
     ExpectSetupStartedFromTheSystemFolder();
     ExpectProductInstalled();
 }
 
 // A new runtime file that cannot be written (here a folder has its
-// temporary name) fails the installation with a message naming it, before
-// anything of the installed runtime or the product is touched.
+// temporary name) fails the installation with a message naming it, and
+// nothing of the installed runtime is touched.
 TEST(AdRuntime, ANewFileThatCannotBeWrittenLeavesTheInstalledRuntimeAndFails) {
     ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
     ASSERT_TRUE(CreateDirectoryA(SystemFile("tfde.dll.new").c_str(), nullptr));
@@ -420,7 +442,9 @@ TEST(AdRuntime, ANewFileThatCannotBeWrittenLeavesTheInstalledRuntimeAndFails) {
         if (lstrcmpA(name, "tfde.dll") != 0) EXPECT_FALSE(FileExists(SystemFile(std::string(name) + ".new"))) << name;
     ExpectNothingScheduled();
     EXPECT_EQ(AdRuntimeCalls(), "");
-    EXPECT_FALSE(DirectoryExists("C:\\Program Files\\TarnixFTP"));
+    // The product went in first, recorded, so that its uninstaller can
+    // remove it; the failure is said all the same.
+    ExpectProductInstalled();
 }
 
 // What a stopped run left is finished before the probe looks: new files

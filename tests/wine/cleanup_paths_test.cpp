@@ -70,6 +70,10 @@ TEST(CleanupPaths, TheRecordedUninstallerHoweverItIsNamed) {
     for (const auto& c : cases) {
         InstalledState state = LayOutInstallation();
         ASSERT_TRUE(FileExists(state.uninstaller)) << c.name;
+        // As the uninstaller leaves the folder before it hands over.
+        for (const char* name : {"TarnixFTP.exe", "EULA.txt", "VO3Zevade.txt", "VO3Zevade.htm", "SiteList.txs",
+                                 "WhatsNew.htm", "WhatsNew.txt"})
+            DeleteFileA((state.installFolder + name).c_str());
         ASSERT_NO_FATAL_FAILURE(RunCleanupOn(c.spell(state.uninstaller), true)) << c.name;
         EXPECT_FALSE(FileExists(state.uninstaller)) << c.name << ": " << c.spell(state.uninstaller);
     }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <prsht.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -249,5 +250,58 @@ TEST(InstallSafety, ASecondInstallerEndsWithTheMessageAndTheFirstCarriesOn) {
     ASSERT_TRUE(PressButton(finish, IDOK));
     ASSERT_TRUE(first.WaitForEnd());
     EXPECT_TRUE(FileExists("C:\\Program Files\\TarnixFTP\\TarnixFTP.exe"));
+}
+// Installing again into the same folder and leaving the finish dialog with
+// Esc keeps the shortcuts the earlier installation recorded: its record
+// still names them, and the uninstaller removes them.
+TEST(InstallSafety, InstallingAgainKeepsTheRecordedShortcutsUntilTheFinishDialogSaysOtherwise) {
+    const std::string desktop = ShellFolder(CSIDL_DESKTOPDIRECTORY), programs = ShellFolder(CSIDL_PROGRAMS);
+    {
+        Wizard first;
+        ASSERT_NO_FATAL_FAILURE(first.OpenOptionsWithoutAdvertising());
+        HWND finish = first.FinishToFinishDialog();
+        ASSERT_NE(finish, nullptr);
+        ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kAllButRun));
+        ASSERT_TRUE(PressButton(finish, IDOK));
+        ASSERT_TRUE(first.WaitForEnd());
+    }
+    const std::vector<unsigned char> record = TextBytes(ComposeRecord("C:\\Program Files\\TarnixFTP\\", desktop, programs));
+    ASSERT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes, record);
+
+    Wizard again;
+    ASSERT_NO_FATAL_FAILURE(again.OpenOptionsWithoutAdvertising());
+    HWND finish = again.FinishToFinishDialog();
+    ASSERT_NE(finish, nullptr);
+    PressKey(finish, VK_ESCAPE);
+    ASSERT_TRUE(again.WaitForEnd());
+    EXPECT_EQ(ReadRegistryValue(HKEY_CURRENT_USER, kProductKey, "Install").bytes, record);
+
+    UninstallOutcome outcome;
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller("C:\\Program Files\\TarnixFTP\\Uninstall.exe", "", &outcome));
+    EXPECT_EQ(outcome.done, "Done uninstalling Tarnix FTP.");
+    EXPECT_FALSE(FileExists(desktop + "\\TarnixFTP.lnk"));
+    EXPECT_FALSE(DirectoryExists(programs + "\\TarnixFTP"));
+}
+
+// A shortcut that cannot be written (a folder has its name) is said after
+// OK: the installation stands, and nobody is told of a shortcut that is not
+// there.
+TEST(InstallSafety, AShortcutThatCannotBeWrittenIsSaid) {
+    const std::string link = ShellFolder(CSIDL_DESKTOPDIRECTORY) + "\\TarnixFTP.lnk";
+    ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
+    Wizard wizard;
+    ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
+    HWND finish = wizard.FinishToFinishDialog();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kAllButRun));
+    ASSERT_TRUE(PressButton(finish, IDOK));
+    const std::string says = "TarnixFTP is installed, but this could not be written:\n\n" + link + "\n";
+    HWND box = WaitForBoxStartingWith(says, wizard.Process().id);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ReadMessageBox(box).caption, "Setup");
+    SendCommand(box, IDOK);
+    ASSERT_TRUE(wizard.WaitForEnd());
+    EXPECT_TRUE(FileExists("C:\\Program Files\\TarnixFTP\\TarnixFTP.exe"));
+    EXPECT_TRUE(DirectoryExists(link));
 }
 }  // namespace

@@ -600,6 +600,12 @@ const ForgedCleanup kForgedCleanups[] = {
          return Quoted(p) + " " + h + " " + Quoted(s.installFolder + "my notes.txt");
      },
      false, [](const InstalledState& s, const std::string&) { return s.installFolder + "my notes.txt"; }},
+    // The uninstaller hands over only once the product's files are gone.
+    {"an ended process and the recorded uninstaller, the product's files still there",
+     [](const std::string& p, const std::string& h, const InstalledState& s, const std::string&) {
+         return Quoted(p) + " " + h + " " + Quoted(s.uninstaller);
+     },
+     false, RecordedUninstaller},
     {"an ended process and another folder's Uninstall.exe",
      [](const std::string& p, const std::string& h, const InstalledState&, const std::string& scratch) {
          return Quoted(p) + " " + h + " " + Quoted(scratch + "Uninstall.exe");
@@ -643,6 +649,49 @@ TEST(UninstallSafety, AForgedCleanupCommandLineShowsAndChangesNothing) {
         EXPECT_TRUE(FileExists(c.named(state, scratch))) << c.named(state, scratch);
         ExpectUnchanged(before);
     }
+}
+
+// With the product's files gone, as the uninstaller leaves them, a signalled
+// handle that is no process (a fresh process holds waitable file handles of
+// its own) still changes nothing; an ended process is what the run takes.
+TEST(UninstallSafety, TheCleanupRunTakesOnlyAProcessThatHasEnded) {
+    InstalledState state;
+    ASSERT_NO_FATAL_FAILURE(state = LayOutInstallation());
+    for (const char* name : kProductFiles)
+        if (std::string(name) != "Uninstall.exe") DeleteFileA((state.installFolder + name).c_str());
+    std::string scratch = MakeScratchDirectory("not a process");
+    std::string stubCopy = CopyInto(state.uninstaller, scratch, "Del.tmp");
+    ASSERT_TRUE(WriteTextFile(scratch + "some file.txt", "a file"));
+    SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+    HANDLE file = CreateFileA((scratch + "some file.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(WaitForSingleObject(file, 0), WAIT_OBJECT_0) << "a file handle is signalled";
+
+    const std::string arguments = " \"" + state.uninstaller + "\"";
+    StartedProcess notAProcess = StartProgramInheriting(
+        Quoted(stubCopy) + " " + std::to_string(reinterpret_cast<UINT_PTR>(file)) + arguments, file, scratch);
+    CloseHandle(file);
+    DWORD exitCode = 0xDEAD;
+    EXPECT_TRUE(WaitForProcessEnd(notAProcess, kRefusedAtOnceMs, &exitCode));
+    EndProcess(notAProcess);
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_TRUE(FileExists(state.uninstaller));
+    EXPECT_TRUE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
+
+    HANDLE ended = EndedProcessHandle();
+    ASSERT_NE(ended, nullptr);
+    StartedProcess byAnUninstaller = StartProgramInheriting(
+        Quoted(stubCopy) + " " + std::to_string(reinterpret_cast<UINT_PTR>(ended)) + arguments, ended, scratch);
+    CloseHandle(ended);
+    HWND done = WaitForMessageBox("Done!", byAnUninstaller.id, kStepMs);
+    ASSERT_NE(done, nullptr);
+    SendCommand(done, IDOK);
+    EXPECT_TRUE(WaitForProcessEnd(byAnUninstaller, kStepMs, &exitCode));
+    EndProcess(byAnUninstaller);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(FileExists(state.uninstaller));
+    EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
 }
 
 // ---------------------------------------------------------------------------

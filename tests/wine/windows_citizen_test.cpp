@@ -174,10 +174,22 @@ TEST(Unattended, InstallsTheProductAloneIntoTheDefaultFolder) {
 }
 
 TEST(Unattended, AFolderWithBlanksTakesTheRestOfTheLine) {
-    const std::string folder = "C:\\Program Files\\Tarnix FTP Test\\";
-    EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + " /S /D=C:\\Program Files\\Tarnix FTP Test"), 0u);
-    for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(folder + name)) << name;
-    ExpectEntry(folder);
+    const struct {
+        const char* name;
+        const char* option;
+        std::string folder;
+    } cases[] = {
+        {"as the convention has it", " /S /D=C:\\Program Files\\Tarnix FTP Test", "C:\\Program Files\\Tarnix FTP Test\\"},
+        // Quotes would make the line look like the cleanup copy's own.
+        {"in quotes, as scripts often write it", " /S /D=\"C:\\Program Files\\Quoted Tarnix\"",
+         "C:\\Program Files\\Quoted Tarnix\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunWithoutAWindow(SampleInstaller() + c.option), 0u);
+        for (const char* name : kProductFiles) EXPECT_TRUE(FileExists(c.folder + name)) << name;
+        ExpectEntry(c.folder);
+    }
 }
 
 TEST(Unattended, RefusalsWriteNothing) {
@@ -309,5 +321,35 @@ TEST(Windows98, RuntimeFilesMovedAsideAreDeletedThroughWininit) {
     RegistryValue pending = ReadRegistryValue(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
                                               "PendingFileRenameOperations");
     EXPECT_FALSE(pending.found && !pending.bytes.empty());
+}
+// A WININIT.INI that cannot be read whole (another program holds it) is
+// left exactly as it is: written without its lines, it would lose their
+// pending operations.
+TEST(Windows98, AWininitThatCannotBeReadIsLeftAlone) {
+    ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\EngineHost.exe", "Version",
+                                   REG_SZ, TextBytes(std::string("win98") + '\0')));
+    const std::string wininit = WindowsFolder() + "WININIT.INI";
+    const std::string before = "[rename]\r\nNUL=C:\\OLD.TMP\r\n";
+    ASSERT_TRUE(WriteTextFile(wininit, before));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(WriteTextFile(SystemFolder() + kRuntimeFiles[i], std::string("old ") + kRuntimeFiles[i]));
+    ASSERT_TRUE(CopyFileA(BuildFile("ad_runtime\\AdImage-older.dll").c_str(), (SystemFolder() + "AdImage.dll").c_str(),
+                          FALSE));
+    HANDLE held = CreateFileA(wininit.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
+    StartedProcess engine = StartProgram("\"" + BuildFile("EngineHost.exe") + "\" 11 " + kDefaultFolder);
+    SetEnvironmentVariableA("ENGINE_AD_CHOICE", nullptr);
+    HWND licence = WaitForWindow("Aureate EULA", "#32770", engine.id, kTimeoutMs);
+    ASSERT_NE(licence, nullptr);
+    PressButton(licence, IDOK);
+    ASSERT_TRUE(WaitForProcessEnd(engine, kTimeoutMs));
+    EndProcess(engine);
+    CloseHandle(held);
+
+    Bytes text = ReadFileBytes(wininit);
+    EXPECT_EQ(std::string(text.begin(), text.end()), before);
+    EXPECT_FALSE(FileExists(WindowsFolder() + "WININIT.NEW"));
 }
 }  // namespace

@@ -35,7 +35,8 @@ HANDLE EndedProcessHandle() {
     TerminateProcess(started.process, 0);
     HANDLE ended = nullptr;
     if (WaitForSingleObject(started.process, 10000) == WAIT_OBJECT_0)
-        DuplicateHandle(GetCurrentProcess(), started.process, GetCurrentProcess(), &ended, SYNCHRONIZE, TRUE, 0);
+        DuplicateHandle(GetCurrentProcess(), started.process, GetCurrentProcess(), &ended,
+                        SYNCHRONIZE | PROCESS_QUERY_INFORMATION, TRUE, 0);
     CloseHandle(started.process);
     return ended;
 }

@@ -33,7 +33,8 @@ bool WaitUntil(Condition condition, DWORD timeoutMs) {
 }
 
 // A handle on a process that has already ended, inheritable and good for
-// waiting on (SYNCHRONIZE): what the uninstaller hands its cleanup copy, for
+// waiting on and asking for its exit code (SYNCHRONIZE and
+// PROCESS_QUERY_INFORMATION): what the uninstaller hands its cleanup copy, for
 // tests that start the cleanup run themselves. Null when no process could
 // be started. The caller closes it.
 HANDLE EndedProcessHandle();

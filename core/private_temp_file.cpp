@@ -1,0 +1,66 @@
+#include "core/private_temp_file.h"
+
+#include "framework/system_library.h"
+
+namespace {
+// The system's random generator where it has one (RtlGenRandom, exported by
+// advapi32 as SystemFunction036 since Windows XP), mixed with clocks and
+// identifiers.
+void RandomBits(DWORD bits[2]) {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    bits[0] = counter.LowPart ^ (GetTickCount() << 16) ^ GetCurrentProcessId();
+    bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
+    typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
+    auto generate = AfxGetProcAddress<GenerateFunction>(GetModuleHandleA("advapi32.dll"), "SystemFunction036");
+    DWORD random[2] = {0, 0};
+    if (generate && generate(random, sizeof(random))) {
+        bits[0] ^= random[0];
+        bits[1] ^= random[1];
+    }
+}
+
+const int kTokenElevation = 20;  // TokenElevation, Windows Vista and later
+
+// Administrators and the system, full access; nothing inherited.
+const char kAdministratorsOnly[] = "D:P(A;;GA;;;BA)(A;;GA;;;SY)";
+const DWORD kSecurityDescriptorLanguage = 1;  // SDDL_REVISION_1
+}  // namespace
+
+bool UnpredictableTempPath(const char* prefix, const char* extension, char (&path)[MAX_PATH]) {
+    DWORD length = GetTempPathA(MAX_PATH, path);
+    if (length == 0 || length + lstrlenA(prefix) + 16 + lstrlenA(extension) >= MAX_PATH) return false;
+    DWORD bits[2];
+    RandomBits(bits);
+    wsprintfA(path + length, "%s%08lX%08lX%s", prefix, bits[0], bits[1], extension);
+    return true;
+}
+
+HANDLE CreatePrivateFile(const char* path) {
+    typedef BOOL(WINAPI * ConvertFunction)(const char*, DWORD, PSECURITY_DESCRIPTOR*, ULONG*);
+    SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
+    auto convert = AfxGetProcAddress<ConvertFunction>(GetModuleHandleA("advapi32.dll"),
+                                                      "ConvertStringSecurityDescriptorToSecurityDescriptorA");
+    if (ProcessIsElevated() && convert) convert(kAdministratorsOnly, kSecurityDescriptorLanguage, &security.lpSecurityDescriptor, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD error = GetLastError();
+    if (security.lpSecurityDescriptor) LocalFree(security.lpSecurityDescriptor);
+    SetLastError(error);
+    return file;
+}
+
+// Looked up at run time: Windows 95, 98 and Me have no tokens, and systems
+// before Vista no elevation.
+bool ProcessIsElevated() {
+    typedef BOOL(WINAPI * OpenTokenFunction)(HANDLE, DWORD, HANDLE*);
+    typedef BOOL(WINAPI * TokenInformationFunction)(HANDLE, int, void*, DWORD, DWORD*);
+    HMODULE advapi = GetModuleHandleA("advapi32.dll");
+    auto openToken = AfxGetProcAddress<OpenTokenFunction>(advapi, "OpenProcessToken");
+    auto information = AfxGetProcAddress<TokenInformationFunction>(advapi, "GetTokenInformation");
+    HANDLE token;
+    if (!openToken || !information || !openToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    DWORD elevated = 0, size = 0;
+    BOOL known = information(token, kTokenElevation, &elevated, sizeof(elevated), &size);
+    CloseHandle(token);
+    return known && elevated != 0;
+}

@@ -1,0 +1,86 @@
+#include "install/at_restart.h"
+
+#include <windows.h>
+
+#include "core/restart_rename.h"
+#include "framework/file.h"
+#include "install/platform_kind.h"
+
+namespace {
+// The whole file into *text; an absent file is an empty one. False when it
+// exists but cannot be read whole: other programs' pending lines are in
+// it, and a file written without them would lose them.
+bool ReadText(const char* path, CString* text) {
+    text->Empty();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    DWORD length = file.GetLength();
+    if (length == static_cast<DWORD>(-1) || length > 1024 * 1024) return false;
+    char* buffer = text->GetBuffer(static_cast<int>(length));
+    if (!buffer) return false;
+    UINT got = file.Read(buffer, length);
+    buffer[got] = 0;
+    text->ReleaseBuffer();
+    return got == length;
+}
+
+bool WriteText(const char* path, const CString& text) {
+    CFile file;
+    return file.Open(path, CFile::modeCreate | CFile::modeWrite) &&
+           file.Write(static_cast<const char*>(text), text.GetLength()) && FlushFileBuffers(file.m_hFile);
+}
+
+// The Windows folder's WININIT.INI, and the name its new content is
+// written under first.
+bool WininitPaths(char (&wininit)[MAX_PATH], char (&written)[MAX_PATH]) {
+    UINT length = GetWindowsDirectoryA(wininit, MAX_PATH - 16);
+    if (length == 0 || length >= MAX_PATH - 16) return false;
+    if (wininit[length - 1] != '\\') lstrcatA(wininit, "\\");
+    lstrcpyA(written, wininit);
+    lstrcatA(wininit, "WININIT.INI");
+    lstrcatA(written, "WININIT.NEW");
+    return true;
+}
+
+bool AddWininitLine(const char* target, const char* source) {
+    char wininit[MAX_PATH], written[MAX_PATH];
+    if (!WininitPaths(wininit, written)) return false;
+    // A run stopped between putting the old file away and the new one in
+    // place left the whole new content under the other name.
+    if (GetFileAttributesA(wininit) == INVALID_FILE_ATTRIBUTES && GetFileAttributesA(written) != INVALID_FILE_ATTRIBUTES)
+        MoveFileA(written, wininit);
+    CString text;
+    if (!ReadText(wininit, &text)) return false;
+    // These systems cannot replace a file in one step: the old file goes
+    // only once the new one is whole.
+    if (!WriteText(written, WithRestartLine(text, target, source))) {
+        DeleteFileA(written);
+        return false;
+    }
+    return (DeleteFileA(wininit) || GetLastError() == ERROR_FILE_NOT_FOUND) && MoveFileA(written, wininit);
+}
+
+bool ShortPath(const char* path, char (&shortPath)[MAX_PATH]) {
+    DWORD length = GetShortPathNameA(path, shortPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH;
+}
+
+bool IsWindows9x() {
+    int kind = GetPlatformKind();
+    return kind == 1 || kind == 2;
+}
+}  // namespace
+
+bool DeleteAtRestart(const CString& path) {
+    if (!IsWindows9x()) return MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    char shortPath[MAX_PATH];
+    return ShortPath(path, shortPath) && AddWininitLine("NUL", shortPath);
+}
+
+bool ReplaceAtRestart(const CString& replacement, const CString& installed) {
+    if (!IsWindows9x())
+        return MoveFileExA(replacement, installed, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    char shortReplacement[MAX_PATH], shortInstalled[MAX_PATH];
+    return ShortPath(replacement, shortReplacement) && ShortPath(installed, shortInstalled) &&
+           AddWininitLine(shortInstalled, shortReplacement);
+}
