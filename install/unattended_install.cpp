@@ -5,6 +5,8 @@
 
 #include "core/constants.h"
 #include "core/exit_codes.h"
+#include "framework/system_library.h"
+#include "install/ad_runtime_files.h"
 #include "install/ad_runtime_state.h"
 #include "install/finish_steps.h"
 #include "install/folder_check.h"
@@ -15,6 +17,11 @@ int RunUnattendedInstall(const UnattendedOptions& options, const PayloadArray& p
                               kAdRuntimeAbsent};
     FolderRuleResult check = CheckInstallFolder(choices.installFolder);
     if (check.verdict != FolderVerdict::Accepted || FolderHoldsOtherFiles(check.folder)) return kExitRefused;
+
+    // The runtime is never installed here, but a replacement a stopped run
+    // left in the System folder is finished, as the options page does.
+    char systemFolder[MAX_PATH];
+    if (AfxGetSystemFolder(systemFolder)) FinishInterruptedRuntimeReplacement(systemFolder);
 
     CString message;
     InstallOutcome outcome = RunInstallation(choices, payload, &message);
