@@ -8,16 +8,16 @@
 namespace {
 // What the segment header records: the part of the settings the decoder sees.
 struct HeaderChoice {
-    bool x86Filter;
+    uint8_t filter;
     uint8_t lc, lp, pb;
 
     bool operator<(const HeaderChoice& other) const {
-        return std::tie(x86Filter, lc, lp, pb) < std::tie(other.x86Filter, other.lc, other.lp, other.pb);
+        return std::tie(filter, lc, lp, pb) < std::tie(other.filter, other.lc, other.lp, other.pb);
     }
 };
 
 SegmentSettings WithHeader(SegmentSettings settings, const HeaderChoice& header) {
-    settings.x86Filter = header.x86Filter;
+    settings.filter = header.filter;
     settings.literalContextBits = header.lc;
     settings.literalPositionBits = header.lp;
     settings.positionBits = header.pb;
@@ -53,12 +53,19 @@ const SegmentSettings kMatchSearches[] = {
     Thorough(MatchFinder::Bt2, 56, 0),    Thorough(MatchFinder::Bt4, 96, 0), Thorough(MatchFinder::Bt4, 64, 0),
 };
 
+// Every filter an executable may gain from: none, x86 over the whole file
+// (it suits an executable without sections it can read), x86 in its code
+// sections, and there with the conditional jumps too.
+const uint8_t kExecutableFilters[] = {kSegmentFilterNone, kSegmentFilterX86, kSegmentFilterX86CodeSections,
+                                      kSegmentFilterX86CodeSectionsJcc};
+
 // Where the header search starts: the usual best for the kind of data, so
 // that it mostly only confirms. x86 code is predicted better from fewer
-// previous-byte bits; text bytes do not depend on their position.
+// previous-byte bits, and gains most from the filter kept to its code;
+// text bytes do not depend on their position.
 HeaderChoice StartingHeader(bool executableHint) {
-    if (executableHint) return {true, 2, 0, 0};
-    return {false, 3, 0, 0};
+    if (executableHint) return {kSegmentFilterX86CodeSections, 2, 0, 0};
+    return {kSegmentFilterNone, 3, 0, 0};
 }
 
 std::vector<HeaderChoice> Neighbours(const HeaderChoice& header, bool tryFilter) {
@@ -68,13 +75,15 @@ std::vector<HeaderChoice> Neighbours(const HeaderChoice& header, bool tryFilter)
             neighbours.push_back(candidate);
     };
     HeaderChoice h = header;
-    if (h.lc > 0) add({h.x86Filter, uint8_t(h.lc - 1), h.lp, h.pb});
-    add({h.x86Filter, uint8_t(h.lc + 1), h.lp, h.pb});
-    if (h.lp > 0) add({h.x86Filter, h.lc, uint8_t(h.lp - 1), h.pb});
-    add({h.x86Filter, h.lc, uint8_t(h.lp + 1), h.pb});
-    if (h.pb > 0) add({h.x86Filter, h.lc, h.lp, uint8_t(h.pb - 1)});
-    add({h.x86Filter, h.lc, h.lp, uint8_t(h.pb + 1)});
-    if (tryFilter) add({!h.x86Filter, h.lc, h.lp, h.pb});
+    if (h.lc > 0) add({h.filter, uint8_t(h.lc - 1), h.lp, h.pb});
+    add({h.filter, uint8_t(h.lc + 1), h.lp, h.pb});
+    if (h.lp > 0) add({h.filter, h.lc, uint8_t(h.lp - 1), h.pb});
+    add({h.filter, h.lc, uint8_t(h.lp + 1), h.pb});
+    if (h.pb > 0) add({h.filter, h.lc, h.lp, uint8_t(h.pb - 1)});
+    add({h.filter, h.lc, h.lp, uint8_t(h.pb + 1)});
+    if (tryFilter)
+        for (uint8_t filter : kExecutableFilters)
+            if (filter != h.filter) add({filter, h.lc, h.lp, h.pb});
     return neighbours;
 }
 
@@ -83,8 +92,8 @@ public:
     Search(const std::vector<uint8_t>& data, bool executableHint) : m_data(data), m_executableHint(executableHint) {}
 
     // Moves from the starting header to the neighbour that probes smallest,
-    // until none does: lc, lp and pb one step either way, and the filter
-    // flipped for an executable (other data never gains from it).
+    // until none does: lc, lp and pb one step either way, and every other
+    // filter for an executable (other data never gains from one).
     HeaderChoice ChooseHeader() {
         HeaderChoice current = StartingHeader(m_executableHint);
         size_t currentSize = ProbeSize(current);
