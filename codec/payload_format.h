@@ -81,9 +81,12 @@
  * converted, so the decoder reads in its LZMA output the very headers the
  * encoder read. The exact rule is in codec/code_ranges.h; an element whose
  * headers describe no section table inside it has no code section, and
- * filters 2 and 3 then change nothing. Filter 3 then also replaces the
- * displacement of each conditional near jump (0F 80 .. 0F 8F) whose target
- * lies inside the element by that target (codec/x86_branch_conversion.h).
+ * filters 2 and 3 then change nothing. In the same ranges, after the calls
+ * and jumps, filter 3 replaces the displacement of each conditional near
+ * jump (0F 80 .. 0F 8F) whose target lies inside the element by that target,
+ * and moves the displacements that would read as such a target out of the
+ * way, so that the decoder tells the two apart
+ * (codec/x86_branch_conversion.h).
  */
 #ifndef CODEC_PAYLOAD_FORMAT_H
 #define CODEC_PAYLOAD_FORMAT_H
