@@ -64,8 +64,9 @@ bool LiblzmaDecode(const Bytes& segment, uint8_t* output) {
     lzma_ret status = lzma_raw_buffer_decode(filters, nullptr, segment.data() + kSegmentHeaderSize, &inPosition,
                                              header.compressedLength, output, &outPosition, kSegmentMaxOutput);
     // liblzma has no filter for code sections alone: its side of the race
-    // undoes that one with our filter, the same work in both.
-    if (header.filter == kSegmentFilterX86CodeSections) UndoX86Filter(header.filter, output, header.uncompressedLength);
+    // undoes filters 2 and 3 with ours, the same work in both.
+    if (header.filter == kSegmentFilterX86CodeSections || header.filter == kSegmentFilterX86CodeSectionsJcc)
+        UndoX86Filter(header.filter, output, header.uncompressedLength);
     return status == LZMA_OK && outPosition == header.uncompressedLength;
 }
 
