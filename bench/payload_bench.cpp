@@ -22,6 +22,7 @@
 #include "codec/segment_encoder.h"
 #include "codec/segment_search.h"
 #include "codec/payload_format.h"
+#include "codec/x86_filter.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -62,6 +63,10 @@ bool LiblzmaDecode(const Bytes& segment, uint8_t* output) {
     size_t inPosition = 0, outPosition = 0;
     lzma_ret status = lzma_raw_buffer_decode(filters, nullptr, segment.data() + kSegmentHeaderSize, &inPosition,
                                              header.compressedLength, output, &outPosition, kSegmentMaxOutput);
+    // liblzma has no filter for code sections alone: its side of the race
+    // undoes filters 2 and 3 with ours, the same work in both.
+    if (header.filter == kSegmentFilterX86CodeSections || header.filter == kSegmentFilterX86CodeSectionsJcc)
+        UndoX86Filter(header.filter, output, header.uncompressedLength);
     return status == LZMA_OK && outPosition == header.uncompressedLength;
 }
 

@@ -15,7 +15,14 @@ echo "== sizes"
 stub_size=$(stat -c %s "$win_build/Setup.exe")
 blob_size=$(stat -c %s "$win_build/decompressor.bin")
 echo "stub Setup.exe:          $stub_size bytes (goal: at most 40960)"
-echo "decompressor segment:    $blob_size bytes (entry at byte $(sed -n "s/^#define DECOMPRESSOR_ENTRY_OFFSET \([0-9]*\)u$/\1/p" "$(dirname "$0")/../codec/payload_format.h"))"
+entry=$(sed -n "s/^#define DECOMPRESSOR_ENTRY_OFFSET \([0-9]*\)u$/\1/p" "$root/codec/payload_format.h")
+# The linker fills the gap between the decoder's code and the entry's
+# section (two bytes before the entry) with no-op bytes: that fill is the
+# room the decoder may still grow into.
+room=$(python3 -c 'import sys
+code = open(sys.argv[1], "rb").read()[:int(sys.argv[2]) - 2]
+print(len(code) - len(code.rstrip(b"\x90\x66")))' "$win_build/decompressor.bin" "$entry")
+echo "decompressor segment:    $blob_size bytes (entry at byte $entry; $room bytes of room left before it)"
 [ -f "$win_build/dist/Setup.exe" ] && echo "sample Setup.exe:        $(stat -c %s "$win_build/dist/Setup.exe") bytes"
 
 echo

@@ -18,15 +18,16 @@ target_include_directories(setup_logic PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(setup_logic PRIVATE ${WARNINGS})
 
 # Only the native side (the packer, the tests, the bench) ever encodes.
-add_library(codec STATIC ${DECODER_SOURCES} ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp
-  ${CMAKE_SOURCE_DIR}/codec/segment_search.cpp)
+set(ENCODER_SOURCES ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp ${CMAKE_SOURCE_DIR}/codec/x86_filter_encode.c)
+
+add_library(codec STATIC ${DECODER_SOURCES} ${ENCODER_SOURCES} ${CMAKE_SOURCE_DIR}/codec/segment_search.cpp)
 target_include_directories(codec PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(codec PRIVATE ${WARNINGS})
 target_link_libraries(codec PUBLIC PkgConfig::LZMA)
 
 # Checked builds of the same sources, for tests and fuzzers.
 add_library(checked_logic STATIC ${PLATFORM_FREE_SOURCES} ${NATIVE_TEXT_SOURCES} ${DECODER_SOURCES}
-  ${CMAKE_SOURCE_DIR}/codec/segment_encoder.cpp)
+  ${ENCODER_SOURCES})
 target_include_directories(checked_logic PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(checked_logic PUBLIC ${SANITIZE} PRIVATE ${WARNINGS})
 target_link_options(checked_logic PUBLIC ${SANITIZE})

@@ -60,7 +60,10 @@
  *        0     4  CRC-32 of the uncompressed bytes (IEEE, as zip and xz)
  *        4     3  uncompressed length, at most 500,000
  *        7     3  compressed length: bytes of the LZMA stream that follow
- *       10     1  filter: 0 none, 1 x86 branch/call/jump (executables)
+ *       10     1  filter (executables; see below): 0 none; 1 x86
+ *                 branch/call/jump conversion over the whole element; 2 the
+ *                 same inside the element's code sections only; 3 as 2, and
+ *                 there the conditional jumps converted too
  *       11     1  LZMA properties byte: (pb * 5 + lp) * 9 + lc, lc + lp <= 3
  *       12     n  raw LZMA stream (range coder start byte first; no end
  *                 marker is needed, the stated length ends it)
@@ -68,6 +71,22 @@
  * All numbers are little-endian. A segment is exactly 12 + n bytes: the
  * loader checks that against the piece it cut from the file before it calls
  * the decompressor, which then never reads past byte 12 + n.
+ *
+ * The x86 filter (codec/x86_filter.h) turns the relative targets of calls
+ * and jumps into absolute ones before compression, counting positions from
+ * the element's start; the decompressor turns them back after LZMA decoding,
+ * then checks the CRC-32. Filters 2 and 3 convert only the raw data of the
+ * sections that the element's own PE headers mark executable, each range on
+ * its own; the headers (up to the end of the section table) are never
+ * converted, so the decoder reads in its LZMA output the very headers the
+ * encoder read. The exact rule is in codec/code_ranges.h; an element whose
+ * headers describe no section table inside it has no code section, and
+ * filters 2 and 3 then change nothing. In the same ranges, after the calls
+ * and jumps, filter 3 replaces the displacement of each conditional near
+ * jump (0F 80 .. 0F 8F) whose target lies inside the element by that target,
+ * and moves the displacements that would read as such a target out of the
+ * way, so that the decoder tells the two apart
+ * (codec/x86_branch_conversion.h).
  */
 #ifndef CODEC_PAYLOAD_FORMAT_H
 #define CODEC_PAYLOAD_FORMAT_H
@@ -103,6 +122,8 @@ enum {
     kSegmentMaxLiteralBits = 3,  /* lc + lp: bounds the decoder's stack use */
     kSegmentFilterNone = 0,
     kSegmentFilterX86 = 1,
+    kSegmentFilterX86CodeSections = 2,
+    kSegmentFilterX86CodeSectionsJcc = 3, /* Jcc: the conditional jumps */
 };
 
 enum {

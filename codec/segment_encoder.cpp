@@ -4,6 +4,7 @@
 
 #include "codec/crc32.h"
 #include "codec/payload_format.h"
+#include "codec/x86_filter.h"
 
 namespace {
 const uint16_t kLongestMatch = 273;  // LZMA's longest match length, and so its longest nice length
@@ -60,6 +61,16 @@ lzma_options_lzma EncoderOptions(size_t size, const SegmentSettings& settings) {
     return options;
 }
 
+std::string FilterName(uint8_t filter) {
+    switch (filter) {
+    case kSegmentFilterNone: return "";
+    case kSegmentFilterX86: return "x86 ";
+    case kSegmentFilterX86CodeSections: return "x86-code ";
+    case kSegmentFilterX86CodeSectionsJcc: return "x86-code-jcc ";
+    default: return "filter " + std::to_string(filter) + " ";
+    }
+}
+
 uint8_t PropertiesByte(const SegmentSettings& settings) {
     return static_cast<uint8_t>((settings.positionBits * 5 + settings.literalPositionBits) * 9 +
                                 settings.literalContextBits);
@@ -67,7 +78,7 @@ uint8_t PropertiesByte(const SegmentSettings& settings) {
 }  // namespace
 
 bool SegmentSettings::operator==(const SegmentSettings& other) const {
-    return x86Filter == other.x86Filter && literalContextBits == other.literalContextBits &&
+    return filter == other.filter && literalContextBits == other.literalContextBits &&
            literalPositionBits == other.literalPositionBits && positionBits == other.positionBits &&
            matchFinder == other.matchFinder && niceLength == other.niceLength && depth == other.depth &&
            fastMode == other.fastMode;
@@ -75,12 +86,12 @@ bool SegmentSettings::operator==(const SegmentSettings& other) const {
 
 SegmentSettings StrongestPresetSettings(bool x86Filter) {
     SegmentSettings settings;
-    settings.x86Filter = x86Filter;
+    settings.filter = x86Filter ? kSegmentFilterX86 : kSegmentFilterNone;
     return settings;
 }
 
 std::string DescribeSettings(const SegmentSettings& settings) {
-    std::string text = settings.x86Filter ? "x86 " : "";
+    std::string text = FilterName(settings.filter);
     text += "lc" + std::to_string(settings.literalContextBits) + " lp" + std::to_string(settings.literalPositionBits) +
             " pb" + std::to_string(settings.positionBits) + " " + MatchFinderName(settings.matchFinder) + " nice " +
             std::to_string(settings.niceLength) + " depth " + std::to_string(settings.depth);
@@ -89,7 +100,8 @@ std::string DescribeSettings(const SegmentSettings& settings) {
 }
 
 bool SettingsAreEncodable(const SegmentSettings& settings) {
-    return settings.literalContextBits + settings.literalPositionBits <= kSegmentMaxLiteralBits &&
+    return settings.filter <= kSegmentFilterX86CodeSectionsJcc &&
+           settings.literalContextBits + settings.literalPositionBits <= kSegmentMaxLiteralBits &&
            settings.positionBits <= kLzmaMaxPositionBits &&
            settings.niceLength >= ShortestNiceLength(settings.matchFinder) && settings.niceLength <= kLongestMatch;
 }
@@ -111,17 +123,17 @@ SegmentEncoding EncodeSegmentWith(const std::vector<uint8_t>& data, const Segmen
         return result;
     }
 
+    // The filter is ours, the very conversion the decompressor undoes; LZMA
+    // then sees the converted bytes.
+    std::vector<uint8_t> filtered = data;
+    ApplyX86Filter(settings.filter, filtered.data(), static_cast<uint32_t>(filtered.size()));
     lzma_options_lzma options = EncoderOptions(data.size(), settings);
-    lzma_filter filters[3];
-    int count = 0;
-    if (settings.x86Filter) filters[count++] = {LZMA_FILTER_X86, nullptr};
-    filters[count++] = {LZMA_FILTER_LZMA1EXT, &options};
-    filters[count] = {LZMA_VLI_UNKNOWN, nullptr};
+    lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
 
     std::vector<uint8_t> stream(data.size() + data.size() / 2 + 4096);
     size_t streamSize = 0;
-    lzma_ret status = lzma_raw_buffer_encode(filters, nullptr, data.data(), data.size(), stream.data(), &streamSize,
-                                             stream.size());
+    lzma_ret status = lzma_raw_buffer_encode(filters, nullptr, filtered.data(), filtered.size(), stream.data(),
+                                             &streamSize, stream.size());
     if (status != LZMA_OK) {
         result.error = "could not be compressed (liblzma error " + std::to_string(status) + ")";
         return result;
@@ -131,7 +143,7 @@ SegmentEncoding EncodeSegmentWith(const std::vector<uint8_t>& data, const Segmen
     header.crc32 = Crc32(data.data(), static_cast<uint32_t>(data.size()));
     header.uncompressedLength = static_cast<uint32_t>(data.size());
     header.compressedLength = static_cast<uint32_t>(streamSize);
-    header.filter = settings.x86Filter ? kSegmentFilterX86 : kSegmentFilterNone;
+    header.filter = settings.filter;
     header.lzmaProperties = PropertiesByte(settings);
 
     result.segment.resize(kSegmentHeaderSize + streamSize);

@@ -16,7 +16,7 @@ const uint8_t kLzmaMaxPositionBits = 4;
 // takes any lc, lp, pb with lc + lp <= 3); the rest only tells liblzma how
 // hard to look for matches, so the decoder never sees it.
 struct SegmentSettings {
-    bool x86Filter = false;
+    uint8_t filter = 0;               // kSegmentFilter... of codec/payload_format.h
     uint8_t literalContextBits = 3;   // lc
     uint8_t literalPositionBits = 0;  // lp
     uint8_t positionBits = 2;         // pb
@@ -29,15 +29,19 @@ struct SegmentSettings {
     bool operator!=(const SegmentSettings& other) const { return !(*this == other); }
 };
 
-// The settings of `xz --lzma1=preset=9e`: lc 3, lp 0, pb 2, bt4, nice
-// length 273, depth 512, the optimal parser.
+// The settings of `xz --lzma1=preset=9e` (with --x86 over the whole
+// element when x86Filter): lc 3, lp 0, pb 2, bt4, nice length 273, depth
+// 512, the optimal parser.
 SegmentSettings StrongestPresetSettings(bool x86Filter);
 
-// "x86 lc2 lp0 pb0 bt4 nice 64 depth 0" (and "fast" when it is).
+// "x86 lc2 lp0 pb0 bt4 nice 64 depth 0" (and "fast" when it is); the filter
+// reads "x86" over the whole element, "x86-code" inside its code sections,
+// "x86-code-jcc" there with the conditional jumps too, nothing without one.
 std::string DescribeSettings(const SegmentSettings& settings);
 
 // True when the segment header can record these settings and liblzma takes
-// the rest (lc + lp <= 3, pb <= 4, a nice length the match finder accepts).
+// the rest (a filter the format has, lc + lp <= 3, pb <= 4, a nice length the
+// match finder accepts).
 bool SettingsAreEncodable(const SegmentSettings& settings);
 
 struct SegmentEncoding {
@@ -47,9 +51,9 @@ struct SegmentEncoding {
     SegmentSettings settings;      // what produced it
 };
 
-// useX86Filter: apply the branch/call/jump filter first (for executables).
-// Always the strongest preset's settings; see segment_search.h for the
-// smallest encoding.
+// useX86Filter: apply the branch/call/jump filter over the whole element
+// first (for executables), as xz --x86 does. Always the strongest preset's
+// settings; see segment_search.h for the smallest encoding.
 SegmentEncoding EncodeSegment(const std::vector<uint8_t>& data, bool useX86Filter);
 
 // One encoding with exactly these settings.

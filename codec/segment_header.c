@@ -23,7 +23,7 @@ int ReadSegmentHeader(const uint8_t* bytes, SegmentHeader* header) {
     if (properties >= 9 * 5 * 5) return 0;
     if (literalContextBits + literalPositionBits > kSegmentMaxLiteralBits) return 0;
     if (header->uncompressedLength > kSegmentMaxOutput) return 0;
-    if (header->filter != kSegmentFilterNone && header->filter != kSegmentFilterX86) return 0;
+    if (header->filter > kSegmentFilterX86CodeSectionsJcc) return 0;
     return 1;
 }
 

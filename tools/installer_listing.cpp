@@ -29,6 +29,15 @@ ListedElement StoredElement(const std::vector<uint8_t>& image, int element, cons
     return listed;
 }
 
+ElementMethod MethodOf(uint8_t filter) {
+    switch (filter) {
+    case kSegmentFilterX86: return ElementMethod::LzmaX86;
+    case kSegmentFilterX86CodeSections: return ElementMethod::LzmaX86CodeSections;
+    case kSegmentFilterX86CodeSectionsJcc: return ElementMethod::LzmaX86CodeSectionsJcc;
+    default: return ElementMethod::Lzma;
+    }
+}
+
 ListedElement CompressedElement(const std::vector<uint8_t>& image, int element, const PayloadPiece& piece) {
     ListedElement listed;
     listed.element = element;
@@ -40,7 +49,7 @@ ListedElement CompressedElement(const std::vector<uint8_t>& image, int element, 
         return listed;
     }
     listed.rawSize = header.uncompressedLength;
-    listed.method = header.filter == kSegmentFilterX86 ? ElementMethod::LzmaX86 : ElementMethod::Lzma;
+    listed.method = MethodOf(header.filter);
     listed.lc = header.lzmaProperties % 9;
     listed.lp = header.lzmaProperties / 9 % 5;
     listed.pb = header.lzmaProperties / 45;

@@ -9,7 +9,10 @@
 
 #include "tools/installer_loading.h"
 
-enum class ElementMethod { Stored, Lzma, LzmaX86, Unreadable };
+// The Lzma ones by the segment's filter (codec/x86_filter.h): none, x86 over
+// the whole element, x86 inside its code sections, and the same with the
+// conditional jumps converted too.
+enum class ElementMethod { Stored, Lzma, LzmaX86, LzmaX86CodeSections, LzmaX86CodeSectionsJcc, Unreadable };
 
 struct ListedElement {
     int element = 0;

@@ -57,8 +57,14 @@ const char* MethodKey(ElementMethod method) {
     case ElementMethod::Stored: return "stored";
     case ElementMethod::Lzma: return "lzma";
     case ElementMethod::LzmaX86: return "lzma+x86";
+    case ElementMethod::LzmaX86CodeSections: return "lzma+x86-code";
+    case ElementMethod::LzmaX86CodeSectionsJcc: return "lzma+x86-code-jcc";
     default: return "unreadable";
     }
+}
+
+bool IsCompressed(ElementMethod method) {
+    return method != ElementMethod::Stored && method != ElementMethod::Unreadable;
 }
 
 const char* VerdictKey(LoadedKind kind) {
@@ -80,7 +86,7 @@ std::string JsonElement(const ListedElement& element) {
     json += ", \"offset\": " + std::to_string(element.offset) + ", \"raw_size\": " + std::to_string(element.rawSize) +
             ", \"stored_size\": " + std::to_string(element.storedSize) + ", \"method\": \"" +
             MethodKey(element.method) + "\"";
-    if (element.method == ElementMethod::Lzma || element.method == ElementMethod::LzmaX86)
+    if (IsCompressed(element.method))
         json += ", \"lc\": " + std::to_string(element.lc) + ", \"lp\": " + std::to_string(element.lp) +
                 ", \"pb\": " + std::to_string(element.pb);
     if (element.method != ElementMethod::Unreadable) json += ", \"crc32\": \"" + Crc(element.crc32) + "\"";
@@ -95,6 +101,8 @@ std::string DescribeMethod(const ListedElement& element) {
     case ElementMethod::Stored: return "stored";
     case ElementMethod::Lzma: return "LZMA" + bits;
     case ElementMethod::LzmaX86: return "LZMA + x86 filter" + bits;
+    case ElementMethod::LzmaX86CodeSections: return "LZMA + x86 filter, code sections" + bits;
+    case ElementMethod::LzmaX86CodeSectionsJcc: return "LZMA + x86 filter, code sections + Jcc" + bits;
     default: return "unreadable header";
     }
 }
@@ -116,11 +124,11 @@ std::string FormatListing(const std::string& file, const InstallerListing& listi
                                      : "signature: none\n";
     }
     if (!listing.elements.empty()) {
-        text += Row("%-7s %-33s %-14s %9s %9s %9s  %-30s %s\n", "element", "role", "installs as", "offset", "raw",
+        text += Row("%-7s %-33s %-14s %9s %9s %9s  %-50s %s\n", "element", "role", "installs as", "offset", "raw",
                     "stored", "method", "CRC-32");
         for (const ListedElement& element : listing.elements) {
             std::string crc = element.method == ElementMethod::Unreadable ? "-" : Crc(element.crc32);
-            text += Row("%-7d %-33s %-14s %9u %9u %9u  %-30s %s\n", element.element, Role(element.element).c_str(),
+            text += Row("%-7d %-33s %-14s %9u %9u %9u  %-50s %s\n", element.element, Role(element.element).c_str(),
                         InstallsAs(element.element).c_str(), element.offset, element.rawSize, element.storedSize,
                         DescribeMethod(element).c_str(), crc.c_str());
         }

@@ -9,7 +9,9 @@
 std::string FormatListing(const std::string& file, const InstallerListing& listing);
 std::string FormatListingJson(const std::string& file, const InstallerListing& listing);
 
-// "stored", "LZMA lc3 lp0 pb2", "LZMA + x86 filter lc2 lp0 pb0", "unreadable header"
+// "stored", "LZMA lc3 lp0 pb2", "LZMA + x86 filter lc2 lp0 pb0",
+// "LZMA + x86 filter, code sections lc2 lp0 pb0",
+// "LZMA + x86 filter, code sections + Jcc lc2 lp0 pb0", "unreadable header"
 std::string DescribeMethod(const ListedElement& element);
 
 // "intact", "bare stub (...)", "damaged: element 3 (EULA.txt) at offset ...: ..."

@@ -4,11 +4,12 @@
 //   fuzz_seeds FOLDER [FILE...]
 //
 // makes FOLDER/<target>/ for every target: installers as the packer makes
-// them (bare, five and eleven elements, signed), segments (with and without
-// the x86 filter, as the loader hands them over and as raw streams) of
-// small made-up elements and of the start of each FILE, the same at every
-// lc/lp/pb the decoder takes, command lines of every run, and installation
-// records.
+// them (bare, five and eleven elements, signed), segments (with every x86
+// filter, as the loader hands them over and as raw streams) of small
+// made-up elements, of made-up executables (damaged headers among them) and
+// of the start of each FILE, the same at every lc/lp/pb the decoder takes,
+// those executables for the x86 filter alone, command lines of every run,
+// and installation records.
 #include <lzma.h>
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@
 #include "codec/payload_format.h"
 #include "codec/segment_encoder.h"
 #include "core/install_record.h"
+#include "tests/unit/encoding_samples.h"
 #include "tests/unit/test_installer.h"
 
 namespace {
@@ -56,9 +58,10 @@ bool InstallerSeeds(const std::string& folder) {
 }
 
 // The decoder target reads byte 0: odd for a whole segment as the loader
-// hands it over, even for a raw stream behind a header it makes up from
-// bytes 1 to 3 (bit 1 of byte 0 the filter, byte 1 the properties, bytes 2
-// and 3 the length in multiples of 4).
+// hands it over; even for a raw stream behind a header it makes up from
+// bytes 0 to 3 (bits 1 and 2 of byte 0 the filter, byte 1 the properties,
+// bytes 2 and 3 the length in multiples of 4), or, with bit 3 set, for the
+// x86 filter alone on the rest as an element.
 Bytes WholeSegmentSeed(const Bytes& segment) {
     Bytes seed = {1};
     seed.insert(seed.end(), segment.begin(), segment.end());
@@ -68,7 +71,7 @@ Bytes WholeSegmentSeed(const Bytes& segment) {
 Bytes RawStreamSeed(const Bytes& segment, uint32_t statedLength) {
     SegmentHeader header;
     ReadSegmentHeader(segment.data(), &header);
-    Bytes seed = {static_cast<uint8_t>(header.filter == kSegmentFilterX86 ? 2 : 0), header.lzmaProperties,
+    Bytes seed = {static_cast<uint8_t>(header.filter << 1), header.lzmaProperties,
                   static_cast<uint8_t>(statedLength >> 10), static_cast<uint8_t>((statedLength & 1023) >> 2)};
     seed.insert(seed.end(), segment.begin() + kSegmentHeaderSize, segment.end());
     return seed;
@@ -253,8 +256,74 @@ bool PackerSegmentSeeds(const std::string& folder, const std::vector<std::string
     return true;
 }
 
+// Executables with their code sections where the PE headers say, and with
+// headers that lie: a table past the end, huge and overlapping sections.
+std::vector<Element> MadeUpExecutables() {
+    using encoding_samples::ExecutableLayout;
+    using encoding_samples::kCodeSection;
+    using encoding_samples::kDataSection;
+    auto layout = [](std::vector<encoding_samples::SectionEntry> sections) {
+        ExecutableLayout made;
+        made.size = 0x2000;
+        made.sections = std::move(sections);
+        return made;
+    };
+    ExecutableLayout tableTooLong = layout({{0x400, 0x800, kCodeSection}});
+    tableTooLong.sectionCount = 0xFFFF;
+    ExecutableLayout peFar = layout({{0x400, 0x800, kCodeSection}});
+    peFar.peOffset = 0xFFFFFFF0;
+    std::vector<std::pair<std::string, ExecutableLayout>> layouts = {
+        {"pe-code-data", layout({{0x400, 0x800, kCodeSection}, {0xC00, 0x400, kDataSection}})},
+        {"pe-huge-section", layout({{0x400, 0xFFFFFFFF, kCodeSection}})},
+        {"pe-overlapping", layout({{0x400, 0x800, kCodeSection}, {0x600, 0x800, kCodeSection}})},
+        {"pe-over-headers", layout({{0, 0x800, kCodeSection}})},
+        {"pe-past-end", layout({{0x1F00, 0x1000, kCodeSection}, {0x2100, 0x10, kCodeSection}})},
+        {"pe-table-too-long", tableTooLong},
+        {"pe-header-far", peFar},
+    };
+    std::vector<Element> elements;
+    for (const auto& [name, made] : layouts) elements.push_back({name, encoding_samples::MadeUpExecutable(made), true});
+    return elements;
+}
+
+// The packer's segments with the x86 filters that read PE headers.
+bool CodeSectionSegmentSeeds(const std::string& folder, const std::vector<Element>& executables) {
+    for (const Element& element : executables) {
+        for (uint8_t filter : {kSegmentFilterX86CodeSections, kSegmentFilterX86CodeSectionsJcc}) {
+            SegmentSettings settings = StrongestPresetSettings(false);
+            settings.filter = filter;
+            Bytes segment = EncodeSegmentWith(element.data, settings).segment;
+            const std::string name = element.name + "-filter" + std::to_string(filter);
+            uint32_t size = static_cast<uint32_t>(element.data.size()) & ~3u;
+            if (!Write(folder, "segment_" + name, WholeSegmentSeed(segment)) ||
+                !Write(folder, "stream_" + name, RawStreamSeed(segment, size)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The x86 filter alone (byte 0: bit 3, and the filter in bits 1 and 2).
+bool FilterSeeds(const std::string& folder, const std::vector<Element>& executables) {
+    for (const Element& element : executables) {
+        for (uint8_t filter : {kSegmentFilterX86, kSegmentFilterX86CodeSections, kSegmentFilterX86CodeSectionsJcc}) {
+            Bytes seed = {static_cast<uint8_t>(8 | filter << 1)};
+            seed.insert(seed.end(), element.data.begin(), element.data.end());
+            if (!Write(folder, "filter" + std::to_string(filter) + "_" + element.name, seed)) return false;
+        }
+    }
+    return true;
+}
+
 bool SegmentSeeds(const std::string& folder, const std::vector<std::string>& files) {
-    return PackerSegmentSeeds(folder, files) && SettingsSeeds(folder);
+    std::vector<Element> executables = MadeUpExecutables();
+    for (const std::string& path : files) {
+        Bytes data = ReadFile(path);
+        data.resize(std::min<size_t>(data.size(), 16384));
+        if (LooksLikeExecutable(data)) executables.push_back({path.substr(path.find_last_of('/') + 1), data, true});
+    }
+    return PackerSegmentSeeds(folder, files) && SettingsSeeds(folder) && CodeSectionSegmentSeeds(folder, executables) &&
+           FilterSeeds(folder, executables);
 }
 
 bool CommandLineSeeds(const std::string& folder) {

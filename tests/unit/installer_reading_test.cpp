@@ -200,7 +200,9 @@ TEST(ListInstaller, ListsEveryElementWithItsSizesMethodAndCrc) {
             EXPECT_EQ(element.offset, starts[k]) << k;
             EXPECT_EQ(element.rawSize, original.size()) << k;
             EXPECT_EQ(element.crc32, Crc32(original.data(), uint32_t(original.size()))) << k;
-            ElementMethod method = k < 2 ? ElementMethod::Stored : k % 2 ? ElementMethod::Lzma : ElementMethod::LzmaX86;
+            const ElementMethod byFilter[] = {ElementMethod::Lzma, ElementMethod::LzmaX86, ElementMethod::LzmaX86CodeSections,
+                                              ElementMethod::LzmaX86CodeSectionsJcc};
+            ElementMethod method = k < 2 ? ElementMethod::Stored : byFilter[k % 4];
             EXPECT_EQ(element.method, method) << k;
             if (k >= 2) EXPECT_EQ(element.lc * 100 + element.lp * 10 + element.pb, 302) << k;
             if (k < 2) EXPECT_EQ(element.storedSize, original.size()) << k;

@@ -32,7 +32,14 @@ InstallerListing SignedListing() {
     library.method = ElementMethod::LzmaX86;
     library.lc = 2;
     library.pb = 1;
-    listing.elements = {stub, licence, library};
+    ListedElement client = library;
+    client.element = 7;
+    client.method = ElementMethod::LzmaX86CodeSections;
+    ListedElement setup = library;
+    setup.element = 8;
+    setup.method = ElementMethod::LzmaX86CodeSectionsJcc;
+    setup.lc = 1;
+    listing.elements = {stub, licence, library, client, setup};
     return listing;
 }
 
@@ -41,9 +48,22 @@ TEST(ListingFormat, TextShowsEveryFactOnce) {
     for (const char* expected : {
              "Setup.exe: 5000 bytes\n", "stub: 1536 bytes\n",
              "signature: attached, a certificate table of 1500 bytes at offset 3500\n", "Uninstall.exe", "0a0b0c0d",
-             "LZMA lc3 lp0 pb0", "LZMA + x86 filter lc2 lp0 pb1", "AdImage.dll", "deadbeef",
+             "LZMA lc3 lp0 pb0", "LZMA + x86 filter lc2 lp0 pb1", "LZMA + x86 filter, code sections lc2 lp0 pb1",
+             "LZMA + x86 filter, code sections + Jcc lc1 lp0 pb1", "AdImage.dll", "deadbeef",
              "element 5 is not installed as a file", "integrity: intact"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " missing in:\n" << text;
+    }
+}
+
+// The longest method still leaves a blank before the CRC-32 column.
+TEST(ListingFormat, TheMethodColumnHoldsTheLongestMethod) {
+    const std::string text = FormatListing("Setup.exe", SignedListing());
+    EXPECT_NE(text.find("LZMA + x86 filter, code sections + Jcc lc1 lp0 pb1 deadbeef"), std::string::npos) << text;
+    size_t column = std::string::npos;
+    for (size_t line = text.find("deadbeef"); line != std::string::npos; line = text.find("deadbeef", line + 1)) {
+        size_t start = text.rfind('\n', line) + 1;
+        if (column == std::string::npos) column = line - start;
+        EXPECT_EQ(line - start, column) << text;
     }
 }
 
@@ -63,6 +83,7 @@ TEST(ListingFormat, JsonCarriesTheSameFactsForScripts) {
              "\"file\": \"C:\\\\odd \\\"name\\\".exe\"", "\"size\": 5000", "\"stub_size\": 1536",
              "\"signature\": {\"offset\": 3500, \"size\": 1500}", "\"installs_as\": \"Uninstall.exe\"",
              "\"installs_as\": null, \"extracts_as\": \"AdRuntimeLicence.txt\"", "\"method\": \"lzma+x86\"",
+             "\"method\": \"lzma+x86-code\", \"lc\": 2", "\"method\": \"lzma+x86-code-jcc\", \"lc\": 1",
              "\"lc\": 2, \"lp\": 0, \"pb\": 1", "\"crc32\": \"deadbeef\"", "\"verdict\": \"intact\"",
              "\"intact\": true", "\"damage\": null"}) {
         EXPECT_NE(json.find(expected), std::string::npos) << expected << " missing in:\n" << json;

@@ -12,8 +12,10 @@ namespace packed_installer {
 using test_installer::Bytes;
 
 // image, and what it was packed from: elements[0] the stub, [1] the
-// program, then the compressed elements (the even ones through the x86
-// filter, as executables would be).
+// program, then the compressed elements, element k with filter k % 4 of
+// codec/payload_format.h (no filter, x86 over the whole element, x86 in the
+// code sections, and with the conditional jumps), so that a listing meets
+// every method.
 struct Packed {
     Bytes image;
     std::vector<Bytes> elements;
@@ -28,7 +30,9 @@ inline Packed Pack(size_t elementCount) {
                                        {"program.exe", "program", packed.elements[1]}};
     for (size_t element = 2; element < elementCount; ++element) {
         Bytes content = Text("element " + std::to_string(element) + " text ", 700 + 131 * element);
-        pieces.push_back({"element", "compressed", EncodeSegment(content, element % 2 == 0).segment});
+        SegmentSettings settings = StrongestPresetSettings(false);
+        settings.filter = static_cast<uint8_t>(element % 4);
+        pieces.push_back({"element", "compressed", EncodeSegmentWith(content, settings).segment});
         packed.elements.push_back(content);
     }
     std::string error;

@@ -3,6 +3,7 @@
 // packed, and the search must never lose to the plain strongest preset.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,29 +15,38 @@
 namespace {
 using namespace encoding_samples;
 
-SegmentSettings Header(bool x86, uint8_t lc, uint8_t lp, uint8_t pb) {
+SegmentSettings Header(uint8_t filter, uint8_t lc, uint8_t lp, uint8_t pb) {
     SegmentSettings settings;
-    settings.x86Filter = x86;
+    settings.filter = filter;
     settings.literalContextBits = lc;
     settings.literalPositionBits = lp;
     settings.positionBits = pb;
     return settings;
 }
 
-// Every header the segment format can record, with and without the filter:
-// whatever the search picks, our decoder must take.
+// An executable whose code section the filters find.
+Bytes MadeUpProgram(size_t size) {
+    ExecutableLayout layout;
+    layout.size = size;
+    layout.sections = {{0x400, uint32_t(size / 2), kCodeSection}, {uint32_t(0x400 + size / 2), 0x1000, kDataSection}};
+    return MadeUpExecutable(layout);
+}
+
+// Every header the segment format can record, with every filter: whatever
+// the search picks, our decoder must take.
 TEST(SegmentSettings, EveryRecordableHeaderRoundTripsThroughOurDecoder) {
-    const Bytes data = OwnExecutable(60000);
-    for (bool x86 : {false, true})
+    const Bytes data = MadeUpProgram(60000);
+    for (uint8_t filter : {kSegmentFilterNone, kSegmentFilterX86, kSegmentFilterX86CodeSections,
+                           kSegmentFilterX86CodeSectionsJcc})
         for (uint8_t lc = 0; lc <= 3; ++lc)
             for (uint8_t lp = 0; lc + lp <= 3; ++lp)
                 for (uint8_t pb = 0; pb <= 4; ++pb) {
-                    SegmentSettings settings = Header(x86, lc, lp, pb);
+                    SegmentSettings settings = Header(filter, lc, lp, pb);
                     settings.niceLength = 32;  // quicker; the header is what is tested
                     SegmentEncoding encoded = EncodeSegmentWith(data, settings);
                     ASSERT_TRUE(encoded.ok) << DescribeSettings(settings) << ": " << encoded.error;
                     EXPECT_TRUE(DecodesTo(encoded.segment, data)) << DescribeSettings(settings);
-                    EXPECT_EQ(encoded.segment[10], x86 ? kSegmentFilterX86 : kSegmentFilterNone);
+                    EXPECT_EQ(encoded.segment[10], filter);
                     EXPECT_EQ(encoded.segment[11], (pb * 5 + lp) * 9 + lc) << DescribeSettings(settings);
                 }
 }
@@ -54,7 +64,7 @@ TEST(SegmentSettings, EveryMatchSearchRoundTripsThroughOurDecoder) {
         {MatchFinder::Hc4, 64, 24, false},   {MatchFinder::Hc3, 48, 0, true}, {MatchFinder::Bt4, 16, 4, true},
     };
     for (const Search& search : searches) {
-        SegmentSettings settings = Header(false, 3, 0, 0);
+        SegmentSettings settings = Header(kSegmentFilterNone, 3, 0, 0);
         settings.matchFinder = search.finder;
         settings.niceLength = search.nice;
         settings.depth = search.depth;
@@ -71,18 +81,20 @@ TEST(SegmentSettings, WhatTheFormatOrLiblzmaCannotTakeIsRefused) {
         SegmentSettings settings;
         bool encodable;
     };
-    SegmentSettings tooManyLiteralBits = Header(false, 3, 1, 0);
-    SegmentSettings tooManyPositionBits = Header(false, 0, 0, 5);
-    SegmentSettings niceBelowTheHash = Header(false, 3, 0, 0);
+    SegmentSettings tooManyLiteralBits = Header(kSegmentFilterNone, 3, 1, 0);
+    SegmentSettings tooManyPositionBits = Header(kSegmentFilterNone, 0, 0, 5);
+    SegmentSettings niceBelowTheHash = Header(kSegmentFilterNone, 3, 0, 0);
     niceBelowTheHash.niceLength = 3;  // bt4 hashes four bytes
-    SegmentSettings niceAboveTheLongestMatch = Header(false, 3, 0, 0);
+    SegmentSettings niceAboveTheLongestMatch = Header(kSegmentFilterNone, 3, 0, 0);
     niceAboveTheLongestMatch.niceLength = 274;
-    SegmentSettings shortestForBt2 = Header(false, 0, 3, 4);
+    SegmentSettings unknownFilter = Header(kSegmentFilterX86CodeSectionsJcc + 1, 3, 0, 0);
+    SegmentSettings shortestForBt2 = Header(kSegmentFilterNone, 0, 3, 4);
     shortestForBt2.matchFinder = MatchFinder::Bt2;
     shortestForBt2.niceLength = 2;
     const Case cases[] = {
         {"lc + lp = 4", tooManyLiteralBits, false},       {"pb = 5", tooManyPositionBits, false},
         {"nice 3 with bt4", niceBelowTheHash, false},     {"nice 274", niceAboveTheLongestMatch, false},
+        {"a filter the format lacks", unknownFilter, false},
         {"bt2 at its limits", shortestForBt2, true},      {"the strongest preset", StrongestPresetSettings(true), true},
     };
     for (const Case& c : cases) {
@@ -118,6 +130,7 @@ std::vector<SearchCase> SearchCases() {
         {"prose", Prose(120000, 7), false},
         {"incompressible", Random(40000, 9), false},
         {"a real executable", OwnExecutable(150000), true},
+        {"a Windows executable", MadeUpProgram(100000), true},
         {"an executable's bytes, not hinted", OwnExecutable(80000), false},
         {"prose, wrongly hinted as an executable", Prose(60000, 8), true},
     };
@@ -142,6 +155,24 @@ TEST(SegmentSearch, FindsBetterHeadersThanThePresetWhereTheyExist) {
     SegmentEncoding searched = EncodeSegmentSmallest(prose, false);
     EXPECT_LT(searched.segment.size(), EncodeSegment(prose, false).segment.size());
     EXPECT_EQ(searched.settings.positionBits, 0) << DescribeSettings(searched.settings);
+}
+
+// Conditional jumps to one shared target, between bytes of no interest:
+// only the filter that converts them makes the jumps alike, and the search
+// must get there from its start (the code-sections filter without them).
+TEST(SegmentSearch, TriesEveryFilterOnAnExecutable) {
+    Bytes program = MadeUpProgram(120000);
+    std::mt19937 generator(5);
+    for (uint32_t at = 0x400; at + 16 < 0x400 + 60000; at += 16) {
+        const uint32_t displacement = 0x8000 - (at + 6);  // every jump to 0x8000
+        const uint8_t jump[] = {0x0F, 0x84, uint8_t(displacement), uint8_t(displacement >> 8),
+                                uint8_t(displacement >> 16), uint8_t(displacement >> 24)};
+        std::copy(jump, jump + 6, program.begin() + at);
+        for (int k = 6; k < 16; ++k) program[at + k] = static_cast<uint8_t>(0x10 + generator() % 0x40);
+    }
+    SegmentEncoding searched = EncodeSegmentSmallest(program, true);
+    EXPECT_EQ(searched.settings.filter, kSegmentFilterX86CodeSectionsJcc) << DescribeSettings(searched.settings);
+    EXPECT_TRUE(DecodesTo(searched.segment, program));
 }
 
 TEST(SegmentSearch, RefusesAnElementOverTheOutputArea) {
