@@ -70,6 +70,29 @@ if(WINDOWS_BUILD_DIR)
             ${WINDOWS_BUILD_DIR}/ad_runtime/tfde.dll ${WINDOWS_BUILD_DIR}/ad_runtime/htmdeng.exe
     COMMENT "Packing the sample installer")
   add_custom_target(sample_installer ALL DEPENDS ${DIST_DIR}/Setup.exe)
+  # The payload probe packed with two of Wine's executables as elements, once
+  # with --fast (the x86 filter over whole files) and once with the search
+  # (which picks the filters for code sections), so that the Wine tests run
+  # the real decompressor segment over every kind of filter.
+  set(WINE_PE_FOLDER /usr/lib/i386-linux-gnu/wine/i386-windows)
+  set(FILTER_PROBE_FILES
+    --program ${WINDOWS_BUILD_DIR}/TarnixFTP.exe
+    --document ${WINE_PE_FOLDER}/notepad.exe
+    --licence ${CMAKE_SOURCE_DIR}/sample/EULA.txt
+    --whats-new ${WINE_PE_FOLDER}/advpack.dll)
+  add_custom_command(
+    OUTPUT ${DIST_DIR}/filters/PayloadProbe-fast.exe ${DIST_DIR}/filters/PayloadProbe-search.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}/filters
+    COMMAND packer --fast --output ${DIST_DIR}/filters/PayloadProbe-fast.exe
+            --stub ${WINDOWS_BUILD_DIR}/PayloadProbe.exe ${FILTER_PROBE_FILES}
+    COMMAND packer --output ${DIST_DIR}/filters/PayloadProbe-search.exe
+            --stub ${WINDOWS_BUILD_DIR}/PayloadProbe.exe ${FILTER_PROBE_FILES}
+    DEPENDS packer ${WINDOWS_BUILD_DIR}/PayloadProbe.exe ${WINDOWS_BUILD_DIR}/decompressor.bin
+            ${WINDOWS_BUILD_DIR}/TarnixFTP.exe ${WINE_PE_FOLDER}/notepad.exe ${WINE_PE_FOLDER}/advpack.dll
+            ${CMAKE_SOURCE_DIR}/sample/EULA.txt
+    COMMENT "Packing the payload probe with executables of every filter")
+  add_custom_target(filter_probes ALL DEPENDS ${DIST_DIR}/filters/PayloadProbe-fast.exe)
+
   # The same installer without the advertising runtime (five elements), for
   # the tests of an options page that cannot offer it.
   add_custom_command(

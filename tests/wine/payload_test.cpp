@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,37 @@ TEST(Payload, PackedElementsEqualTheInputFiles) {
     std::string out = MakeScratchDirectory("probe-out");
     ASSERT_EQ(RunPayloadProbe(BuildFile("dist\\PayloadProbe.exe"), out), 5u);
     ASSERT_NO_FATAL_FAILURE(ExpectSampleElements(out));
+}
+
+// The filter byte (offset 10 of a compressed segment's header) of every
+// compressed segment: the pieces after the third separator.
+std::vector<int> SegmentFilters(const Bytes& installer) {
+    std::vector<size_t> separators = SeparatorOffsets(installer);
+    std::vector<int> filters;
+    for (size_t i = 2; i < separators.size(); ++i) {
+        size_t header = separators[i] + 25;
+        if (header + 12 <= installer.size()) filters.push_back(installer[header + 10]);
+    }
+    return filters;
+}
+
+// The real decompressor segment undoes every x86 filter the packer applies:
+// over whole executables (--fast) and over their code sections only, with
+// or without the conditional jumps (the search).
+TEST(Payload, EveryFilterDecodesThroughTheRealDecompressor) {
+    const char* const wineFolder = "Z:\\usr\\lib\\i386-linux-gnu\\wine\\i386-windows\\";
+    std::vector<int> seen;
+    for (const char* probe : {"dist\\filters\\PayloadProbe-fast.exe", "dist\\filters\\PayloadProbe-search.exe"}) {
+        SCOPED_TRACE(probe);
+        std::string out = MakeScratchDirectory("filters");
+        ASSERT_EQ(RunPayloadProbe(BuildFile(probe), out), 5u);
+        EXPECT_TRUE(ReadFileBytes(out + "element02.bin") == ReadFileBytes(std::string(wineFolder) + "notepad.exe"));
+        EXPECT_TRUE(ReadFileBytes(out + "element04.bin") == ReadFileBytes(std::string(wineFolder) + "advpack.dll"));
+        for (int filter : SegmentFilters(ReadFileBytes(BuildFile(probe)))) seen.push_back(filter);
+    }
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3})) << "filters the probes were packed with";
 }
 
 TEST(Payload, BareStubIsOneElement) {
