@@ -52,8 +52,28 @@ void Say(const char* format, ...) {
     va_end(arguments);
 }
 
-// Saves the screen as "NN-step.png", numbered in the order of the walk.
-void Shoot(const char* step) {
+BOOL CALLBACK NoteUnpainted(HWND child, LPARAM found) {
+    if (!GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+// True while a window of the program, or one of its children, still waits
+// for its paint: a button just shown is drawn a moment after it is visible.
+bool AnyWindowUnpainted(DWORD processId) {
+    for (HWND window : TopLevelWindows(processId)) {
+        if (GetUpdateRect(window, nullptr, FALSE)) return true;
+        bool unpainted = false;
+        EnumChildWindows(window, NoteUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+        if (unpainted) return true;
+    }
+    return false;
+}
+
+// Saves the screen as "NN-step.png", numbered in the order of the walk,
+// once every window of processId (any process when 0) has been painted.
+void Shoot(const char* step, DWORD processId = 0) {
+    WaitUntil([&] { return !AnyWindowUnpainted(processId); }, 3000);
     static int number = 0;
     char name[64];
     std::snprintf(name, sizeof(name), "%02d-%s", ++number, step);
@@ -129,14 +149,14 @@ int WalkTheInstallation(const std::string& setup) {
         return Stop("the wizard's first page is \"%s\", not \"%s\"", WindowText(sheet).c_str(), kWelcomeCaption);
     WaitForSheetButtonEnabled(sheet, kWizardNext, kPageMs);
     Say("welcome page \"%s\"", kWelcomeCaption);
-    Shoot("welcome");
+    Shoot("welcome", installer.id);
 
     PressWizardButton(sheet, PSBTN_NEXT);
     if (!WaitForWizardPage(sheet, kOptionsCaption, kPageMs))
         return Stop("after Next the wizard shows \"%s\", not \"%s\"", WindowText(sheet).c_str(), kOptionsCaption);
     WaitForSheetButtonEnabled(sheet, kWizardFinish, kPageMs);
     Say("options page \"%s\"", kOptionsCaption);
-    Shoot("options");
+    Shoot("options", installer.id);
 
     PressWizardButton(sheet, PSBTN_FINISH);
     bool licenceSeen = false;
@@ -158,12 +178,12 @@ int WalkTheInstallation(const std::string& setup) {
             return Stop("no licence or finish dialog within %lu s of Finish", kInstallMs / 1000);
         }
         Say("licence \"%s\"", kLicenceCaption);
-        Shoot("licence");
+        Shoot("licence", installer.id);
         Agree(licence);
         licenceSeen = true;
     }
     Say("finish dialog \"%s\"", kFinishedCaption);
-    Shoot("finished");
+    Shoot("finished", installer.id);
     PressButton(finished, IDOK);
 
     HWND product = WaitForWindow(kProductCaption, "", 0, kPageMs);
