@@ -98,7 +98,7 @@ const char* const kDeliberateImports[][2] = {
     {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
                    "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
                    "GetActiveWindow GetClassInfoA GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
-                   "GetParent GetSysColor GetWindow GetWindowLongA GetWindowRect GetWindowTextA "
+                   "GetSysColor GetWindow GetWindowLongA GetWindowRect GetWindowTextA "
                    "GetWindowTextLengthA IsIconic IsWindow IsWindowVisible LoadCursorA LoadIconA LoadMenuA "
                    "LoadStringA MessageBoxA MoveWindow PostMessageA PostQuitMessage RegisterClassA SendMessageA "
                    "SetFocus SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA "
