@@ -112,9 +112,10 @@ bool IsDeviceName(const char* text, const Name& name) {
         char c = text[name.start + i];
         upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    const char* const threeLetters[] = {"CON", "PRN", "AUX", "NUL"};
+    // One text rather than a table of pointers, which would need data of its own.
+    const char* const threeLetters = "CONPRNAUXNUL";
     if (length == 3)
-        for (const char* device : threeLetters)
+        for (const char* device = threeLetters; *device; device += 3)
             if (upper[0] == device[0] && upper[1] == device[1] && upper[2] == device[2]) return true;
     return length == 4 && upper[3] >= '1' && upper[3] <= '9' &&
            ((upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') || (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T'));
