@@ -5,6 +5,13 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 # The stub must stay small: no exceptions, no RTTI, no unwind tables, unused
 # functions dropped, static so it imports only the system's own DLLs.
+# - -Oz: size before speed wherever the two disagree; the stub's work is
+#   waiting for the user and the disk.
+# - Link-time optimisation: the whole stub is one unit, so the compiler
+#   inlines the many one-call helpers across files, merges equal texts, and
+#   passes the arguments of functions nobody outside calls in registers. The
+#   run-time pieces stay out of it (see below), and so does every callback:
+#   a function whose address goes to Windows keeps its declared convention.
 # - i586: the Pentium-class processors of the oldest supported systems (no CMOV).
 # - No stack probes: arguments are pushed instead of stored, a sixth less
 #   code; no function may then have a frame near a page (4 KB), which the
@@ -12,12 +19,14 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # - No -fdata-sections: zero-filled globals then go to .bss, not into the file.
 # - Auto-import off: without the C runtime's start-up code, a data import
 #   that is not declared dllimport would crash at run time; it now fails the link.
+set(STUB_CODE_OPTIONS -Oz -flto -march=i586 -mpreferred-stack-boundary=2 -mno-stack-arg-probe
+  -fomit-frame-pointer -fno-asynchronous-unwind-tables)
 add_library(stub_flags INTERFACE)
 target_compile_options(stub_flags INTERFACE
-  -Os -march=i586 -mpreferred-stack-boundary=2 -mno-stack-arg-probe -fomit-frame-pointer
-  -Werror=frame-larger-than=4000 -fno-asynchronous-unwind-tables -ffunction-sections -Wall -Wextra
+  ${STUB_CODE_OPTIONS} -Werror=frame-larger-than=4000 -ffunction-sections -Wall -Wextra
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>)
-target_link_options(stub_flags INTERFACE
+# The code is generated at the link: it gets the same options there.
+target_link_options(stub_flags INTERFACE ${STUB_CODE_OPTIONS}
   -static -s -mwindows -Wl,--gc-sections -Wl,--no-insert-timestamp -Wl,--disable-auto-import)
 target_include_directories(stub_flags INTERFACE ${CMAKE_SOURCE_DIR})
 
@@ -32,14 +41,16 @@ add_executable(Setup WIN32
   ${CMAKE_SOURCE_DIR}/res/setup.rc)
 target_link_libraries(Setup PRIVATE stub_flags kernel32 user32 gdi32 advapi32 shell32 ole32)
 target_link_options(Setup PRIVATE -nostdlib)
-# These loops are the library: the compiler must not turn one back into a
-# call to the very function it implements.
+# The run-time pieces are compiled as plain objects, outside the link-time
+# optimisation: the compiler's own calls (strlen, memmove) and the entry point
+# that the linker looks for exist only after it, so it would drop them as
+# unreferenced. The string loops are the library: the compiler must not turn
+# one back into a call to the very function it implements.
+set_source_files_properties(${STUB_RUNTIME_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-lto)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/framework/string_functions.cpp
-  PROPERTIES COMPILE_OPTIONS -fno-tree-loop-distribute-patterns)
+  PROPERTIES COMPILE_OPTIONS "-fno-lto;-fno-tree-loop-distribute-patterns")
 set_target_properties(Setup PROPERTIES OUTPUT_NAME Setup SUFFIX .exe)
 target_link_options(Setup PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/Setup.map)  # read by bench/stub_size_map.py
-
-
 
 # The decompressor segment: freestanding, position-independent code with no
 # data, no imports and no compiler-generated tables or library calls.

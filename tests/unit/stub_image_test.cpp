@@ -165,6 +165,23 @@ TEST_F(StubImage, ImportsNoCRunTimeLibrary) {
                                                 << "(a retail Windows 95 has no msvcrt.dll)";
 }
 
+// The entry is our own start-up code (framework/bare_entry.cpp): a link
+// that loses it (link-time optimisation dropping an unreferenced function)
+// leaves 0 here, and Windows would jump into the headers.
+TEST_F(StubImage, EntryPointLiesInExecutableCode) {
+    const uint32_t entry = U32(image, peHeader + 24 + 16);
+    const size_t sections = peHeader + 24 + U16(image, peHeader + 20);
+    bool inCode = false;
+    for (uint16_t i = 0; i < U16(image, peHeader + 6); ++i) {
+        size_t s = sections + i * 40;
+        uint32_t virtualAddress = U32(image, s + 12), virtualSize = U32(image, s + 8);
+        const uint32_t kExecutable = 0x20000000;  // IMAGE_SCN_MEM_EXECUTE
+        if ((U32(image, s + 36) & kExecutable) && entry >= virtualAddress && entry < virtualAddress + virtualSize)
+            inCode = true;
+    }
+    EXPECT_TRUE(inCode) << "entry point " << std::hex << entry;
+}
+
 TEST_F(StubImage, HoldsNoPayloadSeparator) {
     EXPECT_EQ(FindSeparator(image.data(), 0, static_cast<uint32_t>(image.size())), kNoSeparator);
 }
