@@ -40,7 +40,8 @@ add_executable(Setup WIN32
   ${STUB_SOURCES} ${FRAMEWORK_SOURCES} ${PLATFORM_FREE_SOURCES} ${STUB_RUNTIME_SOURCES}
   ${CMAKE_SOURCE_DIR}/res/setup.rc)
 target_link_libraries(Setup PRIVATE stub_flags kernel32 user32 gdi32 advapi32 shell32 ole32)
-target_link_options(Setup PRIVATE -nostdlib)
+target_link_options(Setup PRIVATE -nostdlib -Wl,-T,${CMAKE_SOURCE_DIR}/cmake/stub.ld -Wl,--orphan-handling=error)
+set_target_properties(Setup PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/stub.ld)
 # The run-time pieces are compiled as plain objects, outside the link-time
 # optimisation: the compiler's own calls (strlen, memmove) and the entry point
 # that the linker looks for exist only after it, so it would drop them as

@@ -1,0 +1,79 @@
+/* The stub's sections. Each section of a PE file starts on a fresh 512-byte
+   block of the file, so every section costs on average half a block of
+   padding and 40 bytes of header: the read-only data (texts, tables) goes
+   into the code section, which is read-only too. The import table, the
+   resources and the base relocations keep sections of their own, as the
+   loaders of the oldest target systems expect them. Anything the script does
+   not place is a link error (--orphan-handling=error), so that no section
+   appears unnoticed. Otherwise as ld's own PE script. */
+SECTIONS
+{
+  . = SIZEOF_HEADERS;
+  . = ALIGN(__section_alignment__);
+  .text __image_base__ + (__section_alignment__ < 0x1000 ? . : __section_alignment__) :
+  {
+    *(.text)
+    *(SORT(.text$*))
+    *(.text.*)
+    /* The constructor and destructor lists that framework/bare_entry.cpp
+       walks: -1, the functions, 0. */
+    ___CTOR_LIST__ = .;
+    __CTOR_LIST__ = .;
+    LONG (-1);
+    KEEP (*(.ctors));
+    KEEP (*(.ctor));
+    KEEP (*(SORT_BY_NAME(.ctors.*)));
+    LONG (0);
+    ___DTOR_LIST__ = .;
+    __DTOR_LIST__ = .;
+    LONG (-1);
+    KEEP (*(.dtors));
+    KEEP (*(.dtor));
+    KEEP (*(SORT_BY_NAME(.dtors.*)));
+    LONG (0);
+    *(.rdata)
+    *(SORT(.rdata$*))
+  }
+  .data BLOCK(__section_alignment__) :
+  {
+    *(.data)
+    *(.data2)
+    *(SORT(.data$*))
+  }
+  .bss BLOCK(__section_alignment__) :
+  {
+    *(.bss)
+    *(COMMON)
+  }
+  /DISCARD/ :
+  {
+    *(.debug$S)
+    *(.debug$T)
+    *(.debug$F)
+    *(.drectve)
+    *(.note.GNU-stack)
+    *(.gnu.lto_*)
+  }
+  .idata BLOCK(__section_alignment__) :
+  {
+    KEEP (SORT(*)(.idata$2))
+    KEEP (SORT(*)(.idata$3))
+    /* These zeroes mark the end of the import list. */
+    LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
+    KEEP (SORT(*)(.idata$4))
+    __IAT_start__ = .;
+    KEEP (SORT(*)(.idata$5))
+    __IAT_end__ = .;
+    KEEP (SORT(*)(.idata$6))
+    KEEP (SORT(*)(.idata$7))
+  }
+  .rsrc BLOCK(__section_alignment__) : SUBALIGN(4)
+  {
+    KEEP (*(.rsrc))
+    KEEP (*(.rsrc$*))
+  }
+  .reloc BLOCK(__section_alignment__) :
+  {
+    *(.reloc)
+  }
+}
