@@ -15,6 +15,7 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/unattended_options.cpp
   ${CMAKE_SOURCE_DIR}/core/restart_rename.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
+  ${CMAKE_SOURCE_DIR}/core/text_join.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/payload/stub_headers.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_check.cpp
@@ -94,7 +95,7 @@ set(INSTALL_SOURCES
 )
 set(UNINSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/uninstall/install_record_fetch.cpp
-  ${CMAKE_SOURCE_DIR}/uninstall/owner_window.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/run_messages.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/self_removal.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/removal_steps.cpp
