@@ -104,7 +104,7 @@ void CString::Append(const char* text, int length) {
     m_data[m_length] = 0;
 }
 
-__attribute__((noinline)) CString operator+(const CString& left, const char* right) {
+CString operator+(const CString& left, const char* right) {
     CString result(left);
     result += right;
     return result;

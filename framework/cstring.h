@@ -4,7 +4,9 @@
 
 class CString {
 public:
-    CString();
+    // A call, never inlined: the optimiser takes its three stores for less
+    // than a call, and a string built in every other function says otherwise.
+    __attribute__((noinline)) CString();
     CString(const char* text);
     CString(const char* text, int length);
     CString(const CString& other);
@@ -37,4 +39,5 @@ private:
     int m_capacity;  // bytes usable for characters, not counting the NUL
 };
 
-CString operator+(const CString& left, const char* right);
+// A call, never inlined: inlined, every use costs a copy and an append.
+__attribute__((noinline)) CString operator+(const CString& left, const char* right);
