@@ -23,17 +23,23 @@ void RandomBits(DWORD bits[2]) {
     }
 }
 
-// "Del" and 16 hexadecimal digits, in the temporary folder: the copy is
-// written as ".new" and started as ".tmp".
-bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
+// A new file "Del" and 16 hexadecimal digits ".new" in the temporary
+// folder, open for writing; a name someone else took first is never used
+// (CREATE_NEW). INVALID_HANDLE_VALUE when none could be made.
+HANDLE CreateUnpredictableFile(char (&written)[MAX_PATH]) {
     DWORD length = GetTempPathA(MAX_PATH, written);
-    if (length == 0 || length + 24 >= MAX_PATH) return false;
-    DWORD bits[2];
-    RandomBits(bits);
-    lstrcpyA(started, written);
-    wsprintfA(written + length, "Del%08lX%08lX.new", bits[0], bits[1]);
-    wsprintfA(started + length, "Del%08lX%08lX.tmp", bits[0], bits[1]);
-    return true;
+    if (length == 0 || length + 24 >= MAX_PATH) {
+        written[0] = 0;
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 8 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        DWORD bits[2];
+        RandomBits(bits);
+        wsprintfA(written + length, "Del%08lX%08lX.new", bits[0], bits[1]);
+        file = CreateFileA(written, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    return file;
 }
 
 // Renames the file behind held (which has delete access) to path, through
@@ -92,13 +98,8 @@ SelfRemovalCopy::~SelfRemovalCopy() {
 }
 
 bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, DWORD* error) {
-    char written[MAX_PATH] = {}, started[MAX_PATH] = {};
-    HANDLE writing = INVALID_HANDLE_VALUE;
-    // A name someone else took first is never used: CREATE_NEW.
-    for (int attempt = 0; attempt < 8 && writing == INVALID_HANDLE_VALUE; ++attempt) {
-        if (!UnpredictableNames(written, started)) break;
-        writing = CreateFileA(written, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    }
+    char written[MAX_PATH];
+    HANDLE writing = CreateUnpredictableFile(written);
     *failedPath = written;
     if (writing == INVALID_HANDLE_VALUE) {
         *error = GetLastError();
@@ -120,7 +121,11 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
         return false;
     }
     // Whatever another program did between the write and the open shows
-    // here; the name the copy starts under exists only while it is held.
+    // here; the name the copy starts under (".tmp") exists only while it
+    // is held.
+    char started[MAX_PATH];
+    lstrcpyA(started, written);
+    lstrcpyA(started + lstrlenA(started) - 3, "tmp");
     bool renamed = RenameHeldFile(m_held, started);
     if (!renamed) *error = GetLastError();
     if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
