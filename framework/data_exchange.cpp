@@ -1,6 +1,6 @@
 #include "framework/dialog.h"
 
-void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+void DDX_Control(CDataExchange* exchange, int id, CControl& control) {
     if (control.m_hWnd == nullptr) control.m_hWnd = exchange->PrepareCtrl(id);
 }
 

@@ -2,6 +2,7 @@
 // that moves member variables into its controls and back.
 #pragma once
 
+#include "framework/controls.h"
 #include "framework/wnd.h"
 
 class CDialog;
@@ -18,7 +19,7 @@ public:
 
 // Binds control id to control on the first exchange only (the wrapper then
 // keeps the handle; it never owns the control).
-void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+void DDX_Control(CDataExchange* exchange, int id, CControl& control);
 // The control's whole text.
 void DDX_Text(CDataExchange* exchange, int id, CString& text);
 // A check box: 0 clear, 1 ticked, 2 indeterminate.

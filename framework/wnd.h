@@ -8,8 +8,9 @@
 // object delete itself if it lives on the heap. Messages reach the virtual
 // handlers below; a class overrides the ones it needs.
 //
-// A CWnd that is not in the handle map (a control bound by DDX_Control, a
-// temporary from FromHandle) only wraps the handle: it never destroys it.
+// A CWnd that is not in the handle map (a temporary from FromHandle) only
+// wraps the handle: it never destroys it. Controls bound by DDX_Control are
+// plain handle wrappers (framework/controls.h).
 #pragma once
 
 #include <windows.h>
