@@ -38,6 +38,6 @@ BOOL CPropStartup::OnInitDialog() {
 
 BOOL CPropStartup::OnSetActive() {
     // Posted: the buttons change after the sheet has finished the page change.
-    GetParent()->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    ::PostMessageA(::GetParent(m_hWnd), PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
     return CPropertyPage::OnSetActive();
 }
