@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "core/constants.h"
+#include "core/text_join.h"
 #include "install/ad_choice_rule.h"
 #include "install/ad_licence_prompt.h"
 #include "install/ad_runtime_files.h"
@@ -12,13 +13,13 @@
 namespace {
 // By full path: a bare name is looked for beside the installer first, where
 // a planted program would run with the installer's rights. Not waited for.
-void StartSetupProgram(const CString& systemFolder) {
-    ShellExecuteA(nullptr, nullptr, systemFolder + AD_RUNTIME_SETUP, AD_RUNTIME_INSTALL_PARAMETERS, nullptr,
+void StartSetupProgram(const char* systemFolder) {
+    ShellExecuteA(nullptr, nullptr, JoinTexts(systemFolder, AD_RUNTIME_SETUP), AD_RUNTIME_INSTALL_PARAMETERS, nullptr,
                   SW_SHOWNORMAL);
 }
 }  // namespace
 
-AdBlockOutcome RunAdRuntimeBlock(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,
+AdBlockOutcome RunAdRuntimeBlock(const char* systemFolder, int adRuntimeState, const PayloadArray& payload,
                                  WriteFailure* failure) {
     // The options page offers the choice only when the payload can serve it;
     // for any other caller the block then does what "without" would.

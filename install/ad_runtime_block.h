@@ -16,5 +16,5 @@ enum class AdBlockOutcome {
 // a backslash) when adRuntimeState asks for it and starts its setup program.
 // Reads no element beyond the payload: when it lacks what the choice needs,
 // the block does nothing.
-AdBlockOutcome RunAdRuntimeBlock(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,
+AdBlockOutcome RunAdRuntimeBlock(const char* systemFolder, int adRuntimeState, const PayloadArray& payload,
                                  WriteFailure* failure);

@@ -13,11 +13,21 @@ namespace {
 const char kNewExtension[] = ".new";
 const char kMarker[] = AD_RUNTIME_FILE_IMAGE ".replacing";
 
+// A path in the System folder: the folder (less than MAX_PATH) and the
+// longest name with its extension ("AdImage.dll.replacing") always fit.
+struct RuntimePath {
+    __attribute__((noinline)) RuntimePath(const char* systemFolder, const char* name, const char* extension = "") {
+        wsprintfA(text, "%s%s%s", systemFolder, name, extension);
+    }
+    operator const char*() const { return text; }
+    char text[MAX_PATH + 32];
+};
+
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 // The whole element, flushed and its size read back: a short write (a full
 // disk) is never taken for a file.
-bool WriteWholeFile(const CString& path, const PayloadSegment& element) {
+bool WriteWholeFile(const char* path, const PayloadSegment& element) {
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     DWORD written = 0;
@@ -29,13 +39,20 @@ bool WriteWholeFile(const CString& path, const PayloadSegment& element) {
     return whole;
 }
 
-void DeleteNewFiles(const CString& systemFolder) {
-    for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(systemFolder + kAdRuntimeFiles[i] + kNewExtension);
+void DeleteNewFiles(const char* systemFolder) {
+    for (const char* name : kAdRuntimeFiles) DeleteFileA(RuntimePath(systemFolder, name, kNewExtension));
+}
+
+// Notes what could not be written and deletes every ".new" file again.
+bool FailWriting(const char* systemFolder, const char* path, WriteFailure* failure) {
+    failure->Note(path, GetLastError());
+    DeleteNewFiles(systemFolder);
+    return false;
 }
 
 // Replaces installed with replacement in one step where the system can
 // (NT); Windows 95, 98 and Me lack that, and delete, then rename.
-bool ReplaceWith(const CString& replacement, const CString& installed) {
+bool ReplaceWith(const char* replacement, const char* installed) {
     if (MoveFileExA(replacement, installed, MOVEFILE_REPLACE_EXISTING)) return true;
     if (GetLastError() != ERROR_CALL_NOT_IMPLEMENTED) return false;
     if (!DeleteFileA(installed) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
@@ -43,42 +60,36 @@ bool ReplaceWith(const CString& replacement, const CString& installed) {
 }
 }  // namespace
 
-bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure) {
+bool WriteNewRuntimeFiles(const char* systemFolder, const PayloadArray& payload, WriteFailure* failure) {
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
-        const CString path = systemFolder + kAdRuntimeFiles[i] + kNewExtension;
-        if (WriteWholeFile(path, payload[kElementAdImage + i])) continue;
-        failure->Note(path, GetLastError());
-        DeleteNewFiles(systemFolder);
-        return false;
+        RuntimePath path(systemFolder, kAdRuntimeFiles[i], kNewExtension);
+        if (!WriteWholeFile(path, payload[kElementAdImage + i])) return FailWriting(systemFolder, path, failure);
     }
     uint8_t empty = 0;
     const PayloadSegment nothing = {&empty, 0};
-    if (WriteWholeFile(systemFolder + kMarker, nothing)) return true;
-    failure->Note(systemFolder + kMarker, GetLastError());
-    DeleteNewFiles(systemFolder);
-    return false;
+    RuntimePath marker(systemFolder, kMarker);
+    return WriteWholeFile(marker, nothing) || FailWriting(systemFolder, marker, failure);
 }
 
-void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside) {
-    for (int i = 0; i < kAdRuntimeFileCount; ++i) {
-        const CString installed = systemFolder + kAdRuntimeFiles[i];
-        const CString replacement = installed + kNewExtension;
+void PutNewRuntimeFilesInPlace(const char* systemFolder, bool moveAside) {
+    for (const char* name : kAdRuntimeFiles) {
+        RuntimePath installed(systemFolder, name), replacement(systemFolder, name, kNewExtension);
         // Already in place (a stopped run got this far).
         if (!Exists(replacement)) continue;
         if (moveAside) {
             // A rename that fails (a ".del" left from an earlier replacement,
             // before a restart; or the file already moved aside by a stopped
             // run) leaves the file to be replaced in place.
-            const CString aside = installed + AD_RUNTIME_ASIDE_EXTENSION;
+            RuntimePath aside(systemFolder, name, AD_RUNTIME_ASIDE_EXTENSION);
             MoveFileA(installed, aside);
             DeleteAtRestart(aside);
         }
         if (!ReplaceWith(replacement, installed)) DeleteFileA(replacement);
     }
-    DeleteFileA(systemFolder + kMarker);
+    DeleteFileA(RuntimePath(systemFolder, kMarker));
 }
 
-void FinishInterruptedRuntimeReplacement(const CString& systemFolder) {
-    if (Exists(systemFolder + kMarker)) PutNewRuntimeFilesInPlace(systemFolder, true);
+void FinishInterruptedRuntimeReplacement(const char* systemFolder) {
+    if (Exists(RuntimePath(systemFolder, kMarker))) PutNewRuntimeFilesInPlace(systemFolder, true);
     else DeleteNewFiles(systemFolder);
 }

@@ -19,16 +19,16 @@ extern const char* const kAdRuntimeFiles[];
 // backslash), checks its size, then writes the marker. On the first
 // failure every ".new" file is deleted again, the installed files are
 // untouched, and the failure is noted; false then.
-bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure);
+bool WriteNewRuntimeFiles(const char* systemFolder, const PayloadArray& payload, WriteFailure* failure);
 
 // Moves each ".new" file into place, then removes the marker. With
 // moveAside, the installed file is first renamed with ".del" appended and
 // that name scheduled for deletion at the next restart (a file in use can
 // be renamed, not overwritten). A file that can be neither renamed nor
 // replaced (in use) keeps the installed one whole and its ".new" is deleted.
-void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside);
+void PutNewRuntimeFilesInPlace(const char* systemFolder, bool moveAside);
 
 // Finishes what a stopped run left: with the marker, the whole ".new" files
 // go into place (moved aside, as a replacement does); without it, any
 // ".new" file is a part of an unfinished write and is deleted.
-void FinishInterruptedRuntimeReplacement(const CString& systemFolder);
+void FinishInterruptedRuntimeReplacement(const char* systemFolder);

@@ -28,7 +28,7 @@ bool WriteText(const char* path, const CString& text) {
            file.Write(static_cast<const char*>(text), text.GetLength()) && FlushFileBuffers(file.m_hFile);
 }
 
-void ScheduleInWininit(const CString& path) {
+void ScheduleInWininit(const char* path) {
     char shortPath[MAX_PATH];
     DWORD length = GetShortPathNameA(path, shortPath, MAX_PATH);
     char wininit[MAX_PATH];
@@ -51,7 +51,7 @@ void ScheduleInWininit(const CString& path) {
 }
 }  // namespace
 
-void DeleteAtRestart(const CString& path) {
+void DeleteAtRestart(const char* path) {
     int kind = GetPlatformKind();
     if (kind == 1 || kind == 2) ScheduleInWininit(path);
     else MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);

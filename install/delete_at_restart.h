@@ -10,4 +10,4 @@
 // gains a "NUL=" line with the file's short path, every other line of the
 // file kept (the new file is written whole under another name first, then
 // put in place).
-void DeleteAtRestart(const CString& path);
+void DeleteAtRestart(const char* path);

@@ -27,13 +27,6 @@ const ProductFile kProductFiles[] = {
 
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
-// The System folder with its trailing backslash ("\" when it cannot be had).
-CString SystemFolder() {
-    char folder[MAX_PATH];
-    AfxGetSystemFolder(folder);
-    return folder[0] ? folder : "\\";
-}
-
 bool IsFolder(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -88,7 +81,9 @@ InstallOutcome Failed(const WriteFailure& failure, CString* message) {
 }  // namespace
 
 InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payload, CString* message) {
-    CString systemFolder = SystemFolder();
+    // With its trailing backslash ("\\" when it cannot be had).
+    char systemFolder[MAX_PATH];
+    if (!AfxGetSystemFolder(systemFolder)) lstrcpyA(systemFolder, "\\");
     SetCurrentDirectoryA(systemFolder);
 
     // A payload without all five product files installs nothing: the
