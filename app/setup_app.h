@@ -22,6 +22,7 @@ public:
     bool LoadPayload();
 
 private:
+    int ChooseAndRun();
     BOOL StartInstallRun();
 
     int m_exitCode;  // the process's exit code, one of core/exit_codes.h
