@@ -62,6 +62,7 @@ set(STUB_RUNTIME_SOURCES
 # The shared core's Windows side.
 set(CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/reg_key_holder.cpp
+  ${CMAKE_SOURCE_DIR}/core/registry_name.cpp
   ${CMAKE_SOURCE_DIR}/core/protected_folders.cpp
   ${CMAKE_SOURCE_DIR}/core/system_error_text.cpp
   ${CMAKE_SOURCE_DIR}/core/canonical_path.cpp

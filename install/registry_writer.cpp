@@ -1,11 +1,6 @@
 #include "install/registry_writer.h"
 
-#include "core/text_join.h"
-
-CString RegistryName(HKEY root, const char* keyPath, const char* valueName) {
-    return JoinTexts(root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\", keyPath,
-                     valueName ? "\\" : "", valueName ? valueName : "");
-}
+#include "core/registry_name.h"
 
 LONG RegistryWriter::Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure) {
     m_root = root;

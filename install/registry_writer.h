@@ -6,11 +6,9 @@
 #include <windows.h>
 
 #include "core/reg_key_holder.h"
+#include "core/registry_name.h"
 #include "install/write_failure.h"
 
-// The name a message gives a key or value: root\keyPath, then \valueName
-// when there is one.
-CString RegistryName(HKEY root, const char* keyPath, const char* valueName = nullptr);
 
 class RegistryWriter {
 public:

@@ -7,8 +7,6 @@
 #include "install/registry_writer.h"
 
 namespace {
-const char kEntryPath[] = UNINSTALL_KEY_PATH "\\" UNINSTALL_ENTRY_NAME;
-
 // Kilobytes of the product's files, rounded up, as the entry states them.
 DWORD InstalledKilobytes(const PayloadArray& payload) {
     DWORD bytes = 0;
@@ -19,8 +17,8 @@ DWORD InstalledKilobytes(const PayloadArray& payload) {
 
 void WriteUninstallEntry(const CString& folder, const PayloadArray& payload, WriteFailure* failure) {
     RegistryWriter entry(failure);
-    if (entry.Create(HKEY_LOCAL_MACHINE, kEntryPath, KEY_WRITE, false) != ERROR_SUCCESS &&
-        entry.Create(HKEY_CURRENT_USER, kEntryPath, KEY_WRITE) != ERROR_SUCCESS)
+    if (entry.Create(HKEY_LOCAL_MACHINE, UNINSTALL_ENTRY_PATH, KEY_WRITE, false) != ERROR_SUCCESS &&
+        entry.Create(HKEY_CURRENT_USER, UNINSTALL_ENTRY_PATH, KEY_WRITE) != ERROR_SUCCESS)
         return;
 
     const CString uninstaller = JoinTexts("\"", folder, FILE_UNINSTALLER "\"");

@@ -6,6 +6,7 @@
 #include "core/constants.h"
 #include "core/exit_codes.h"
 #include "core/reg_key_holder.h"
+#include "core/registry_name.h"
 #include "framework/afx.h"
 #include "framework/arguments.h"
 #include "framework/string_functions.h"
@@ -56,7 +57,7 @@ int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, 
     RemoveInstallFolder(installFolder);
     LONG deleted = DeleteProductKey();
     if (deleted != ERROR_SUCCESS) {
-        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, "HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH, deleted, TEXT_RUN_AGAIN);
+        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH), deleted, TEXT_RUN_AGAIN);
         return kExitFailed;
     }
     messages.Show(TEXT_UNINSTALL_DONE, MB_OK, CAPTION_UNINSTALL_DONE);

@@ -4,7 +4,7 @@
 
 #include "core/constants.h"
 #include "core/reg_key_holder.h"
-#include "core/text_join.h"
+#include "core/registry_name.h"
 #include "framework/afx.h"
 
 namespace {
@@ -69,12 +69,12 @@ void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
     }
 }
 
-void RemoveEntryUnder(HKEY root, const char* rootName, Remains* remains) {
+void RemoveEntryUnder(HKEY root, Remains* remains) {
     RegKeyHolder uninstallKey;
     if (uninstallKey.Open(root, UNINSTALL_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
     LONG result = uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
     if (result != ERROR_SUCCESS && !IsMissing(result))
-        remains->Note(JoinTexts(rootName, "\\" UNINSTALL_KEY_PATH "\\" UNINSTALL_ENTRY_NAME), result);
+        remains->Note(RegistryName(root, UNINSTALL_ENTRY_PATH), result);
 }
 }  // namespace
 
@@ -99,8 +99,8 @@ void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
 }
 
 void RemoveUninstallEntries(Remains* remains) {
-    RemoveEntryUnder(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", remains);
-    RemoveEntryUnder(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", remains);
+    RemoveEntryUnder(HKEY_LOCAL_MACHINE, remains);
+    RemoveEntryUnder(HKEY_CURRENT_USER, remains);
 }
 
 // The runtime's setup program lives in the System folder; it is started by
