@@ -12,6 +12,8 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 #   passes the arguments of functions nobody outside calls in registers. The
 #   run-time pieces stay out of it (see below), and so does every callback:
 #   a function whose address goes to Windows keeps its declared convention.
+# - Conserve stack: less inlining into functions with big frames, whose
+#   locals then need 32-bit offsets from the stack pointer.
 # - No jump tables: each entry is an address with a base relocation of its
 #   own; compares take fewer bytes for the program's short switches.
 # - i586: the Pentium-class processors of the oldest supported systems (no CMOV).
@@ -21,7 +23,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # - No -fdata-sections: zero-filled globals then go to .bss, not into the file.
 # - Auto-import off: without the C runtime's start-up code, a data import
 #   that is not declared dllimport would crash at run time; it now fails the link.
-set(STUB_CODE_OPTIONS -Oz -flto -fno-jump-tables -march=i586 -mpreferred-stack-boundary=2 -mno-stack-arg-probe
+set(STUB_CODE_OPTIONS -Oz -flto -fconserve-stack -fno-jump-tables -march=i586 -mpreferred-stack-boundary=2 -mno-stack-arg-probe
   -fomit-frame-pointer -fno-asynchronous-unwind-tables)
 add_library(stub_flags INTERFACE)
 target_compile_options(stub_flags INTERFACE
