@@ -25,7 +25,7 @@ public:
 
     // What you call
     // Creates the frame with the menu, icon and title string of resourceId.
-    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* parent = nullptr, void* context = nullptr);
     // Sizes the pane to the client area.
     void RecalcLayout();

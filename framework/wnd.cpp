@@ -73,20 +73,12 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
             return 0;
-        case WM_CLOSE:
-            OnClose();
-            return 0;
         case WM_DESTROY:
             OnDestroy();
             return 0;
         case WM_COMMAND:
             if (OnCommand(wParam, lParam)) return 0;
             break;
-        case WM_NOTIFY: {
-            LRESULT result = 0;
-            if (OnNotify(wParam, lParam, &result)) return result;
-            break;
-        }
         default:
             break;
     }
@@ -113,18 +105,13 @@ void CWnd::OnSetFocus(HWND oldWindow) { DefWindowProc(WM_SETFOCUS, reinterpret_c
 
 void CWnd::OnSize(UINT type, int width, int height) { DefWindowProc(WM_SIZE, type, MAKELPARAM(width, height)); }
 
-// A subclassed window (the wizard sheet) keeps its own closing and clean-up:
-// both defaults pass the message on, and DefWindowProcA destroys a plain
-// window on WM_CLOSE as before.
-void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
-
+// A subclassed window (the wizard sheet) keeps its own clean-up: the default
+// passes the message on.
 void CWnd::OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 
 BOOL CWnd::OnCmdMsg(UINT, int, void*, AFX_CMDHANDLERINFO*) { return FALSE; }
-
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 void CWnd::PostNcDestroy() {}
 

@@ -40,22 +40,17 @@ public:
     virtual void OnSetFocus(HWND oldWindow);
     // WM_SIZE.
     virtual void OnSize(UINT type, int width, int height);
-    // WM_CLOSE. The default passes it on (a plain window is destroyed).
-    virtual void OnClose();
     // WM_DESTROY, while the window and its children still exist.
     virtual void OnDestroy();
-    // WM_COMMAND: TRUE when handled. The default routes to OnCmdMsg.
-    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // A command (id, notification code) offered along the routing chain;
     // TRUE when this object handled it. The default handles nothing.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
-    // WM_NOTIFY: TRUE when handled, with the answer in *result.
-    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // After the last message (WM_NCDESTROY): the handle is gone. Heap
     // objects that own themselves (frames) delete themselves here.
     virtual void PostNcDestroy();
-    // Every message of the window; the default calls the handlers above
-    // and passes everything else to DefWindowProc.
+    // Every message of the window; the default calls the handlers above,
+    // offers WM_COMMAND to OnCmdMsg and passes everything else (WM_CLOSE,
+    // WM_NOTIFY and the rest) to DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call
@@ -63,7 +58,9 @@ public:
                         CWnd* parent, UINT id, void* context = nullptr);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, HMENU menuOrId, void* param = nullptr);
-    virtual BOOL DestroyWindow();
+    BOOL DestroyWindow();
+    // WM_COMMAND: offered to OnCmdMsg as (id, notification code); TRUE when handled.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // The procedure a message not handled here goes to (the class's own
     // for a subclassed window, DefWindowProcA otherwise).
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
