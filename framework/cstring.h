@@ -16,7 +16,8 @@ public:
     CString& operator=(const char* text);
     CString& operator+=(const CString& other);
     CString& operator+=(const char* text);
-    CString& operator+=(char character);
+    // A call, never inlined: the rules append a character at a time.
+    __attribute__((noinline)) CString& operator+=(char character);
 
     int GetLength() const { return m_length; }
     bool IsEmpty() const { return m_length == 0; }
