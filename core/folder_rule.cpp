@@ -134,7 +134,7 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
         return result;
     }
     for (int i = 0; i < count; ++i) {
-        result.folder += CString(typed + names[i].start, names[i].end - names[i].start);
+        for (int at = names[i].start; at < names[i].end; ++at) result.folder += typed[at];
         result.folder += '\\';
     }
 

@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/reg_key_holder.h"
 #include "core/registry_name.h"
+#include "core/text_join.h"
 #include "framework/afx.h"
 
 namespace {
@@ -38,7 +39,7 @@ void ForEachCacheFile(const RemovalPlan& plan, bool (*visit)(const CString& path
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !visit(plan.cacheFolder + "\\" + found.cFileName, context))
+            !visit(JoinTexts(plan.cacheFolder, "\\", found.cFileName), context))
             break;
     } while (FindNextFileA(search, &found));
     FindClose(search);

@@ -150,7 +150,10 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
     }
     CString commandLine =
         CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath);
-    if (*extraArguments) commandLine += CString(" ") + extraArguments;
+    if (*extraArguments) {
+        commandLine += ' ';
+        commandLine += extraArguments;
+    }
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
