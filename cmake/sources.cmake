@@ -86,6 +86,7 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/delete_at_restart.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_check.cpp
   ${CMAKE_SOURCE_DIR}/install/write_failure.cpp
+  ${CMAKE_SOURCE_DIR}/install/whole_file.cpp
   ${CMAKE_SOURCE_DIR}/install/registry_writer.cpp
   ${CMAKE_SOURCE_DIR}/install/file_version.cpp
   ${CMAKE_SOURCE_DIR}/install/running_platform_kind.cpp

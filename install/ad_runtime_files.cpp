@@ -4,6 +4,7 @@
 
 #include "core/constants.h"
 #include "install/delete_at_restart.h"
+#include "install/whole_file.h"
 
 const char* const kAdRuntimeFiles[kAdRuntimeFileCount] = {
     AD_RUNTIME_FILE_IMAGE, AD_RUNTIME_FILE_IPC_CLIENT, AD_RUNTIME_SETUP, AD_RUNTIME_FILE_TFDE, AD_RUNTIME_FILE_HTMDENG,
@@ -24,20 +25,6 @@ struct RuntimePath {
 };
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
-
-// The whole element, flushed and its size read back: a short write (a full
-// disk) is never taken for a file.
-bool WriteWholeFile(const char* path, const PayloadSegment& element) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool whole = WriteFile(file, element.data, element.size, &written, nullptr) && written == element.size &&
-                 FlushFileBuffers(file) && GetFileSize(file, nullptr) == element.size;
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    SetLastError(whole ? ERROR_SUCCESS : error);
-    return whole;
-}
 
 void DeleteNewFiles(const char* systemFolder) {
     for (const char* name : kAdRuntimeFiles) DeleteFileA(RuntimePath(systemFolder, name, kNewExtension));
@@ -63,12 +50,11 @@ bool ReplaceWith(const char* replacement, const char* installed) {
 bool WriteNewRuntimeFiles(const char* systemFolder, const PayloadArray& payload, WriteFailure* failure) {
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
         RuntimePath path(systemFolder, kAdRuntimeFiles[i], kNewExtension);
-        if (!WriteWholeFile(path, payload[kElementAdImage + i])) return FailWriting(systemFolder, path, failure);
+        const PayloadSegment& element = payload[kElementAdImage + i];
+        if (!WriteWholeFile(path, element.data, element.size)) return FailWriting(systemFolder, path, failure);
     }
-    uint8_t empty = 0;
-    const PayloadSegment nothing = {&empty, 0};
     RuntimePath marker(systemFolder, kMarker);
-    return WriteWholeFile(marker, nothing) || FailWriting(systemFolder, marker, failure);
+    return WriteWholeFile(marker, "", 0) || FailWriting(systemFolder, marker, failure);
 }
 
 void PutNewRuntimeFilesInPlace(const char* systemFolder, bool moveAside) {

@@ -8,6 +8,7 @@
 #include "install/ad_runtime_files.h"
 #include "install/ad_runtime_state.h"
 #include "install/file_version.h"
+#include "install/whole_file.h"
 
 namespace {
 // Loaded by its full path in the System folder, where the runtime lives,
@@ -36,12 +37,7 @@ uint64_t PayloadCopyVersion(const FileVersionReader& versions, const PayloadSegm
     const CString copy = CString(reserved) + AD_RUNTIME_PROBE_EXTENSION;
 
     uint64_t version = 0;
-    CFile file;
-    if (file.Open(copy, CFile::modeCreate | CFile::modeWrite)) {
-        BOOL written = file.Write(library.data, library.size);
-        file.Close();
-        if (written) versions.Read(copy, &version);
-    }
+    if (WriteWholeFile(copy, library.data, library.size)) versions.Read(copy, &version);
     DeleteFileA(copy);
     DeleteFileA(reserved);
     return version;

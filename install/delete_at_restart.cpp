@@ -3,29 +3,27 @@
 #include <windows.h>
 
 #include "core/restart_rename.h"
-#include "framework/file.h"
 #include "install/platform_kind.h"
+#include "install/whole_file.h"
 
 namespace {
-// The whole file, or empty when there is none (or it cannot be read).
+// The whole file, or empty when there is none (or it cannot be read). Other
+// programs may read it meanwhile, not write it.
 CString FileText(const char* path) {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return CString();
-    DWORD length = file.GetLength();
     CString text;
-    if (length == static_cast<DWORD>(-1) || length > 1024 * 1024) return text;
-    char* buffer = text.GetBuffer(static_cast<int>(length));
-    if (!buffer) return text;
-    UINT got = file.Read(buffer, length);
-    buffer[got] = 0;
-    text.ReleaseBuffer();
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    DWORD high = 0;
+    DWORD length = GetFileSize(file, &high);
+    char* buffer = high == 0 && length <= 1024 * 1024 ? text.GetBuffer(static_cast<int>(length)) : nullptr;
+    if (buffer) {
+        DWORD got = 0;
+        ReadFile(file, buffer, length, &got, nullptr);
+        buffer[got] = 0;
+        text.ReleaseBuffer();
+    }
+    CloseHandle(file);
     return text;
-}
-
-bool WriteText(const char* path, const CString& text) {
-    CFile file;
-    return file.Open(path, CFile::modeCreate | CFile::modeWrite) &&
-           file.Write(static_cast<const char*>(text), text.GetLength()) && FlushFileBuffers(file.m_hFile);
 }
 
 void ScheduleInWininit(const char* path) {
@@ -42,7 +40,8 @@ void ScheduleInWininit(const char* path) {
 
     // These systems cannot replace a file in one step: the old file goes
     // only once the new one is whole.
-    if (!WriteText(written, WithRestartDeletion(FileText(wininit), shortPath))) {
+    const CString text = WithRestartDeletion(FileText(wininit), shortPath);
+    if (!WriteWholeFile(written, text, text.GetLength())) {
         DeleteFileA(written);
         return;
     }

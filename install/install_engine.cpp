@@ -11,6 +11,7 @@
 #include "install/folder_levels.h"
 #include "install/platform_kind.h"
 #include "install/registry_writer.h"
+#include "install/whole_file.h"
 #include "install/uninstall_entry.h"
 #include "install/write_failure.h"
 
@@ -48,9 +49,7 @@ bool CreateFolderTree(const CString& folder, WriteFailure* failure) {
 
 // A failed open and a failed write (a full disk) both count as a failed file.
 void WriteProductFile(const CString& path, const PayloadSegment& element, WriteFailure* failure) {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite) || !file.Write(element.data, element.size))
-        failure->Note(path, GetLastError());
+    if (!WriteWholeFile(path, element.data, element.size)) failure->Note(path, GetLastError());
 }
 
 // The two string values go without their NUL where the registry does not
