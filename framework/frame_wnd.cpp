@@ -43,7 +43,7 @@ void CFrameWnd::RecalcLayout() {
     if (!pane) return;
     RECT client;
     GetClientRect(&client);
-    MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
+    SetWindowPos(pane, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CFrameWnd::PostNcDestroy() {

@@ -25,7 +25,7 @@ void BaseNameWithoutExtension(const char* path, char* name, int size) {
 }  // namespace
 
 CWinApp::CWinApp(const char* appName)
-    : m_pszAppName(appName), m_hInstance(nullptr), m_pMainWnd(nullptr), m_defaultAppName{}, m_quitCode(0) {
+    : m_pszAppName(appName), m_hInstance(nullptr), m_pMainWnd(nullptr), m_quitCode(0) {
     g_app = this;
 }
 

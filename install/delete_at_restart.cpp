@@ -1,5 +1,6 @@
 #include "install/delete_at_restart.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "core/restart_rename.h"
@@ -32,11 +33,11 @@ void ScheduleInWininit(const char* path) {
     char wininit[MAX_PATH];
     UINT folderLength = GetWindowsDirectoryA(wininit, MAX_PATH - 16);
     if (length == 0 || length >= MAX_PATH || folderLength == 0 || folderLength >= MAX_PATH - 16) return;
-    if (wininit[folderLength - 1] != '\\') lstrcatA(wininit, "\\");
+    if (wininit[folderLength - 1] != '\\') strcat(wininit, "\\");
     char written[MAX_PATH];
-    lstrcpyA(written, wininit);
-    lstrcatA(wininit, "WININIT.INI");
-    lstrcatA(written, "WININIT.NEW");
+    strcpy(written, wininit);
+    strcat(wininit, "WININIT.INI");
+    strcat(written, "WININIT.NEW");
 
     // These systems cannot replace a file in one step: the old file goes
     // only once the new one is whole.

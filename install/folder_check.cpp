@@ -1,5 +1,6 @@
 #include "install/folder_check.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "core/constants.h"
@@ -18,7 +19,7 @@ CString WithoutTrailingBackslash(const CString& folder) {
 
 bool IsOwnUninstaller(const CString& path) {
     CString productName;
-    return FileVersionReader().ReadProductName(path, &productName) && lstrcmpA(productName, OWN_PRODUCT_NAME) == 0;
+    return FileVersionReader().ReadProductName(path, &productName) && strcmp(productName, OWN_PRODUCT_NAME) == 0;
 }
 }  // namespace
 
@@ -67,7 +68,7 @@ bool FolderHoldsOtherFiles(const CString& folder) {
     bool holdsFiles = false;
     do {
         const char* name = found.cFileName;
-        if (lstrcmpA(name, ".") != 0 && lstrcmpA(name, "..") != 0) holdsFiles = true;
+        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) holdsFiles = true;
     } while (!holdsFiles && FindNextFileA(search, &found));
     FindClose(search);
     return holdsFiles && !IsOwnUninstaller(folder + FILE_UNINSTALLER);

@@ -1,5 +1,6 @@
 #include "install/install_engine.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "core/constants.h"
@@ -82,7 +83,7 @@ InstallOutcome Failed(const WriteFailure& failure, CString* message) {
 InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payload, CString* message) {
     // With its trailing backslash ("\\" when it cannot be had).
     char systemFolder[MAX_PATH];
-    if (!AfxGetSystemFolder(systemFolder)) lstrcpyA(systemFolder, "\\");
+    if (!AfxGetSystemFolder(systemFolder)) strcpy(systemFolder, "\\");
     SetCurrentDirectoryA(systemFolder);
 
     // A payload without all five product files installs nothing: the

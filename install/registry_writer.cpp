@@ -1,5 +1,7 @@
 #include "install/registry_writer.h"
 
+#include <string.h>
+
 #include "core/registry_name.h"
 
 LONG RegistryWriter::Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure) {
@@ -15,6 +17,6 @@ void RegistryWriter::Value(const char* name, DWORD type, const void* data, DWORD
     if (result != ERROR_SUCCESS) m_failure->Note(RegistryName(m_root, m_keyPath, name), result);
 }
 
-void RegistryWriter::Text(const char* name, const char* text) { Value(name, REG_SZ, text, lstrlenA(text) + 1); }
+void RegistryWriter::Text(const char* name, const char* text) { Value(name, REG_SZ, text, strlen(text) + 1); }
 
 void RegistryWriter::Number(const char* name, DWORD number) { Value(name, REG_DWORD, &number, sizeof(number)); }

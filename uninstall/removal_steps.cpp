@@ -1,5 +1,6 @@
 #include "uninstall/removal_steps.h"
 
+#include <string.h>
 #include <shellapi.h>
 
 #include "core/constants.h"
@@ -109,7 +110,7 @@ void RemoveUninstallEntries(Remains* remains) {
 // directory (the uninstaller runs from the installation folder) never runs.
 void StartAdRuntimeRemoval() {
     char setup[MAX_PATH];
-    if (!AfxGetSystemFolder(setup) || lstrlenA(setup) + lstrlenA(AD_RUNTIME_SETUP) >= MAX_PATH) return;
-    lstrcatA(setup, AD_RUNTIME_SETUP);
+    if (!AfxGetSystemFolder(setup) || strlen(setup) + strlen(AD_RUNTIME_SETUP) >= MAX_PATH) return;
+    strcat(setup, AD_RUNTIME_SETUP);
     ShellExecuteA(nullptr, nullptr, setup, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
 }

@@ -1,5 +1,7 @@
 #include "uninstall/self_removal.h"
 
+#include <string.h>
+
 #include "framework/system_library.h"
 #include "uninstall/removal_plan.h"
 
@@ -124,13 +126,13 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // here; the name the copy starts under (".tmp") exists only while it
     // is held.
     char started[MAX_PATH];
-    lstrcpyA(started, written);
-    lstrcpyA(started + lstrlenA(started) - 3, "tmp");
+    strcpy(started, written);
+    strcpy(started + strlen(started) - 3, "tmp");
     bool renamed = RenameHeldFile(m_held, started);
     if (!renamed) *error = GetLastError();
     if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
         renamed = true;
-        lstrcpyA(started, written);
+        strcpy(started, written);
     }
     if (!renamed || !HoldsExactly(m_held, image)) {
         if (renamed) *error = ERROR_FILE_INVALID;

@@ -84,7 +84,7 @@ int RunUninstall(bool quiet) {
     ownPath[length] = 0;
     // The folder with its trailing backslash: the path up to its last one.
     char ownFolder[MAX_PATH];
-    lstrcpyA(ownFolder, ownPath);
+    strcpy(ownFolder, ownPath);
     char* lastBackslash = strrchr(ownFolder, '\\');
     *(lastBackslash ? lastBackslash + 1 : ownFolder) = 0;
     if (length == 0 || !SamePath(ownFolder, record.installFolder)) {

@@ -89,17 +89,17 @@ const char* const kDeliberateImports[][2] = {
                      "GetWindowsDirectoryA LoadLibraryA LoadLibraryExA MoveFileA MoveFileExA MultiByteToWideChar "
                      "OpenProcess QueryPerformanceCounter ReadFile RemoveDirectoryA SetCurrentDirectoryA "
                      "SetLastError Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
-                     "lstrcatA lstrcmpA lstrcmpiA lstrcpyA lstrlenA "
+                     "lstrcmpiA "
                      // The heap behind malloc, realloc and free (framework/process_heap.cpp).
                      "GetProcessHeap HeapAlloc HeapFree HeapReAlloc"},
     {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},
     {"shell32.dll", "SHBrowseForFolderA SHGetPathFromIDListA SHGetSpecialFolderLocation ShellExecuteA"},
     {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
                    "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
-                   "GetActiveWindow GetClassInfoA GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
+                   "GetActiveWindow GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
                    "GetParent GetSysColor GetWindow GetWindowLongA GetWindowRect GetWindowTextA "
                    "GetWindowTextLengthA IsIconic IsWindow IsWindowVisible LoadCursorA LoadIconA LoadMenuA "
-                   "LoadStringA MessageBoxA MoveWindow PostMessageA PostQuitMessage RegisterClassA SendMessageA "
+                   "LoadStringA MessageBoxA PostMessageA PostQuitMessage RegisterClassA SendMessageA "
                    "SetFocus SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA "
                    "TranslateMessage UpdateWindow wsprintfA"},
 };
