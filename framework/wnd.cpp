@@ -23,9 +23,9 @@ CWnd* AfxTakePendingWindow() {
 
 HWND AfxGetSafeOwner() {
     CWnd* main = AfxGetMainWnd();
-    HWND owner = main ? main->m_hWnd : nullptr;
-    if (owner && IsWindow(owner)) return GetLastActivePopup(owner);
-    return GetActiveWindow();
+    // Null for a handle that is no window (any more), as for none.
+    HWND popup = main && main->m_hWnd ? GetLastActivePopup(main->m_hWnd) : nullptr;
+    return popup ? popup : GetActiveWindow();
 }
 
 CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr) {}
@@ -186,12 +186,13 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::PostMessageA(m_hWnd, message, wParam, lParam);
 }
 
+// The messages GetWindowTextA sends to a window of this process.
 void CWnd::GetWindowText(CString& text) const {
-    int length = GetWindowTextLengthA(m_hWnd);
+    int length = static_cast<int>(SendMessage(WM_GETTEXTLENGTH));
     char* buffer = text.GetBuffer(length);
     if (!buffer) return;
     buffer[0] = 0;
-    ::GetWindowTextA(m_hWnd, buffer, length + 1);
+    SendMessage(WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(buffer));
     text.ReleaseBuffer();
 }
 
@@ -200,7 +201,9 @@ void CWnd::CenterWindow() {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     around = area;
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+    // Visible and not minimised, as its style says: an owner is a top-level window.
+    if (owner && (GetWindowLongA(owner, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) == WS_VISIBLE)
+        GetWindowRect(owner, &around);
     GetWindowRect(m_hWnd, &window);
     int width = window.right - window.left, height = window.bottom - window.top;
     int x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;

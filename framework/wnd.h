@@ -83,7 +83,7 @@ public:
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     HWND SetFocus() { return ::SetFocus(m_hWnd); }
     void GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
-    void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
+    void SetWindowText(const char* text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
     void GetWindowText(CString& text) const;
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
     HMENU GetMenu() const { return ::GetMenu(m_hWnd); }

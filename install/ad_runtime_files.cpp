@@ -30,9 +30,12 @@ void DeleteNewFiles(const char* systemFolder) {
     for (const char* name : kAdRuntimeFiles) DeleteFileA(RuntimePath(systemFolder, name, kNewExtension));
 }
 
-// Notes what could not be written and deletes every ".new" file again.
-bool FailWriting(const char* systemFolder, const char* path, WriteFailure* failure) {
-    failure->Note(path, GetLastError());
+// Writes one new file in the System folder; when that fails, notes it and
+// deletes every ".new" file again.
+bool WriteOrUndo(const char* systemFolder, const char* path, const void* data, DWORD size, WriteFailure* failure) {
+    DWORD error = WriteWholeFile(path, data, size);
+    if (error == ERROR_SUCCESS) return true;
+    failure->Note(path, error);
     DeleteNewFiles(systemFolder);
     return false;
 }
@@ -51,10 +54,9 @@ bool WriteNewRuntimeFiles(const char* systemFolder, const PayloadArray& payload,
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
         RuntimePath path(systemFolder, kAdRuntimeFiles[i], kNewExtension);
         const PayloadSegment& element = payload[kElementAdImage + i];
-        if (!WriteWholeFile(path, element.data, element.size)) return FailWriting(systemFolder, path, failure);
+        if (!WriteOrUndo(systemFolder, path, element.data, element.size, failure)) return false;
     }
-    RuntimePath marker(systemFolder, kMarker);
-    return WriteWholeFile(marker, "", 0) || FailWriting(systemFolder, marker, failure);
+    return WriteOrUndo(systemFolder, RuntimePath(systemFolder, kMarker), "", 0, failure);
 }
 
 void PutNewRuntimeFilesInPlace(const char* systemFolder, bool moveAside) {

@@ -37,7 +37,7 @@ uint64_t PayloadCopyVersion(const FileVersionReader& versions, const PayloadSegm
     const CString copy = CString(reserved) + AD_RUNTIME_PROBE_EXTENSION;
 
     uint64_t version = 0;
-    if (WriteWholeFile(copy, library.data, library.size)) versions.Read(copy, &version);
+    if (WriteWholeFile(copy, library.data, library.size) == ERROR_SUCCESS) versions.Read(copy, &version);
     DeleteFileA(copy);
     DeleteFileA(reserved);
     return version;

@@ -42,7 +42,7 @@ void ScheduleInWininit(const char* path) {
     // These systems cannot replace a file in one step: the old file goes
     // only once the new one is whole.
     const CString text = WithRestartDeletion(FileText(wininit), shortPath);
-    if (!WriteWholeFile(written, text, text.GetLength())) {
+    if (WriteWholeFile(written, text, text.GetLength()) != ERROR_SUCCESS) {
         DeleteFileA(written);
         return;
     }

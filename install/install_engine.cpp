@@ -50,7 +50,8 @@ bool CreateFolderTree(const CString& folder, WriteFailure* failure) {
 
 // A failed open and a failed write (a full disk) both count as a failed file.
 void WriteProductFile(const CString& path, const PayloadSegment& element, WriteFailure* failure) {
-    if (!WriteWholeFile(path, element.data, element.size)) failure->Note(path, GetLastError());
+    DWORD error = WriteWholeFile(path, element.data, element.size);
+    if (error != ERROR_SUCCESS) failure->Note(path, error);
 }
 
 // The two string values go without their NUL where the registry does not

@@ -1,8 +1,8 @@
 #include "install/whole_file.h"
 
-bool WriteWholeFile(const char* path, const void* data, DWORD size) {
+DWORD WriteWholeFile(const char* path, const void* data, DWORD size) {
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
     // A write the system cuts short (a full disk) is tried again for the
     // rest, so that the error comes from the system and says why.
     const BYTE* rest = static_cast<const BYTE*>(data);
@@ -14,8 +14,7 @@ bool WriteWholeFile(const char* path, const void* data, DWORD size) {
         left -= written;
     }
     whole = whole && FlushFileBuffers(file) && GetFileSize(file, nullptr) == size;
-    DWORD error = GetLastError();
+    DWORD error = whole ? ERROR_SUCCESS : GetLastError();
     CloseHandle(file);
-    SetLastError(whole ? ERROR_SUCCESS : error);
-    return whole;
+    return whole || error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
 }

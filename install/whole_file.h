@@ -5,6 +5,6 @@
 
 #include <windows.h>
 
-// False when any of that fails, with the system's error (ERROR_SUCCESS when
-// it gave none) as the last error.
-bool WriteWholeFile(const char* path, const void* data, DWORD size);
+// ERROR_SUCCESS, or the system's error for what failed (ERROR_WRITE_FAULT
+// when it gave none).
+DWORD WriteWholeFile(const char* path, const void* data, DWORD size);

@@ -47,17 +47,14 @@ HANDLE CreateUnpredictableFile(char (&written)[MAX_PATH]) {
 // Renames the file behind held (which has delete access) to path, through
 // the handle itself: no other program can step in between, since nobody
 // else may open, write or rename it meanwhile. Windows Vista and later;
-// false (with ERROR_CALL_NOT_IMPLEMENTED) on older systems, which have no
-// elevated processes to protect.
-bool RenameHeldFile(HANDLE held, const char* path) {
+// ERROR_CALL_NOT_IMPLEMENTED on older systems, which have no elevated
+// processes to protect. ERROR_SUCCESS or the system's error.
+DWORD RenameHeldFile(HANDLE held, const char* path) {
     typedef BOOL(WINAPI * SetInformationFunction)(HANDLE, int, void*, DWORD);
     const int kFileRenameInfo = 3;
     auto setInformation =
         AfxGetProcAddress<SetInformationFunction>(GetModuleHandleA("kernel32.dll"), "SetFileInformationByHandle");
-    if (!setInformation) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
-    }
+    if (!setInformation) return ERROR_CALL_NOT_IMPLEMENTED;
     // FILE_RENAME_INFO: replace flag, root directory, the name's byte count, the name.
     struct {
         BOOLEAN replaceIfExists;
@@ -66,9 +63,9 @@ bool RenameHeldFile(HANDLE held, const char* path) {
         WCHAR name[MAX_PATH];
     } rename = {};
     int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, rename.name, MAX_PATH);
-    if (characters == 0) return false;
     rename.nameBytes = (characters - 1) * sizeof(WCHAR);
-    return setInformation(held, kFileRenameInfo, &rename, sizeof(rename)) != FALSE;
+    return characters && setInformation(held, kFileRenameInfo, &rename, sizeof(rename)) ? ERROR_SUCCESS
+                                                                                         : GetLastError();
 }
 
 bool WriteAll(HANDLE file, const PayloadSegment& image) {
@@ -128,9 +125,10 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     char started[MAX_PATH];
     strcpy(started, written);
     strcpy(started + strlen(started) - 3, "tmp");
-    bool renamed = RenameHeldFile(m_held, started);
-    if (!renamed) *error = GetLastError();
-    if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
+    DWORD renameError = RenameHeldFile(m_held, started);
+    bool renamed = renameError == ERROR_SUCCESS;
+    if (!renamed) *error = renameError;
+    if (renameError == ERROR_CALL_NOT_IMPLEMENTED) {
         renamed = true;
         strcpy(started, written);
     }

@@ -86,21 +86,20 @@ const char* const kDeliberateImports[][2] = {
                      "GetCurrentThreadId GetDriveTypeA GetFileAttributesA GetFileSize GetFullPathNameA "
                      "GetLastError GetModuleFileNameA GetModuleHandleA GetProcAddress GetShortPathNameA "
                      "GetSystemDirectoryA GetTempFileNameA GetTempPathA GetTickCount GetVersionExA "
-                     "GetWindowsDirectoryA LoadLibraryA LoadLibraryExA MoveFileA MoveFileExA MultiByteToWideChar "
+                     "GetWindowsDirectoryA LoadLibraryExA MoveFileA MoveFileExA MultiByteToWideChar "
                      "OpenProcess QueryPerformanceCounter ReadFile RemoveDirectoryA SetCurrentDirectoryA "
-                     "SetLastError Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
+                     "Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
                      "lstrcmpiA "
                      // The heap behind malloc, realloc and free (framework/process_heap.cpp).
-                     "GetProcessHeap HeapAlloc HeapFree HeapReAlloc"},
+                     "LocalAlloc LocalFree LocalReAlloc"},
     {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},
     {"shell32.dll", "SHBrowseForFolderA SHGetPathFromIDListA SHGetSpecialFolderLocation ShellExecuteA"},
     {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
                    "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
                    "GetActiveWindow GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
-                   "GetParent GetSysColor GetWindow GetWindowLongA GetWindowRect GetWindowTextA "
-                   "GetWindowTextLengthA IsIconic IsWindow IsWindowVisible LoadCursorA LoadIconA LoadMenuA "
+                   "GetParent GetSysColor GetWindow GetWindowLongA GetWindowRect LoadCursorA LoadIconA LoadMenuA "
                    "LoadStringA MessageBoxA PostMessageA PostQuitMessage RegisterClassA SendMessageA "
-                   "SetFocus SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA "
+                   "SetFocus SetWindowLongA SetWindowPos ShowWindow SystemParametersInfoA "
                    "TranslateMessage UpdateWindow wsprintfA"},
 };
 
