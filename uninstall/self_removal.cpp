@@ -10,12 +10,13 @@ const DWORD kHandOverMilliseconds = 3000;
 
 // 64 bits the next program cannot guess: the system's random generator
 // where it has one (RtlGenRandom, exported by advapi32 as SystemFunction036
-// since Windows XP), mixed with clocks and identifiers.
+// since Windows XP), mixed with the clocks, the process's identifier and a
+// stack address (which address-space randomisation moves).
 void RandomBits(DWORD bits[2]) {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     bits[0] = counter.LowPart ^ (GetTickCount() << 16) ^ GetCurrentProcessId();
-    bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
+    bits[1] = counter.HighPart ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
     typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
     auto generate = AfxGetProcAddress<GenerateFunction>(GetModuleHandleA("advapi32.dll"), "SystemFunction036");
     DWORD random[2] = {0, 0};
