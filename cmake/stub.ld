@@ -54,18 +54,20 @@ SECTIONS
     *(.note.GNU-stack)
     *(.gnu.lto_*)
   }
+  /* The import lookup tables (.idata$4) come last, after the names: the
+     build cuts them off the file (cmake/compact_pe_image.cpp). */
   .idata BLOCK(__section_alignment__) :
   {
     KEEP (SORT(*)(.idata$2))
     KEEP (SORT(*)(.idata$3))
     /* These zeroes mark the end of the import list. */
     LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
-    KEEP (SORT(*)(.idata$4))
     __IAT_start__ = .;
     KEEP (SORT(*)(.idata$5))
     __IAT_end__ = .;
     KEEP (SORT(*)(.idata$6))
     KEEP (SORT(*)(.idata$7))
+    KEEP (SORT(*)(.idata$4))
   }
   .rsrc BLOCK(__section_alignment__) : SUBALIGN(4)
   {

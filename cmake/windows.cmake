@@ -57,19 +57,19 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/framework/string_functions.cpp
 set_target_properties(Setup PROPERTIES OUTPUT_NAME Setup SUFFIX .exe)
 target_link_options(Setup PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/Setup.map)  # read by bench/stub_size_map.py
 
-# The linker's headers take two blocks of the file for what fits in one:
-# cmake/compact_pe_headers.cpp moves the MS-DOS stub program out of their
-# way. A small tool for the build machine, built with its own compiler.
+# The linker's file holds blocks that only cost: headers in two blocks that
+# fit in one, and import lookup tables no loader needs.
+# cmake/compact_pe_image.cpp takes them out. A small tool for the build
+# machine, built with its own compiler.
 find_program(HOST_CXX NAMES c++ g++ clang++ REQUIRED)
-set(COMPACT_PE_HEADERS ${CMAKE_BINARY_DIR}/compact_pe_headers)
-add_custom_command(OUTPUT ${COMPACT_PE_HEADERS}
-  COMMAND ${HOST_CXX} -O2 -std=c++17 -Wall -Wextra -o ${COMPACT_PE_HEADERS}
-          ${CMAKE_SOURCE_DIR}/cmake/compact_pe_headers.cpp
-  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/compact_pe_headers.cpp
-  COMMENT "Building compact_pe_headers for the build machine")
-add_custom_target(compact_pe_headers_tool DEPENDS ${COMPACT_PE_HEADERS})
-add_dependencies(Setup compact_pe_headers_tool)
-add_custom_command(TARGET Setup POST_BUILD COMMAND ${COMPACT_PE_HEADERS} $<TARGET_FILE:Setup>)
+set(COMPACT_PE_IMAGE ${CMAKE_BINARY_DIR}/compact_pe_image)
+add_custom_command(OUTPUT ${COMPACT_PE_IMAGE}
+  COMMAND ${HOST_CXX} -O2 -std=c++17 -Wall -Wextra -o ${COMPACT_PE_IMAGE} ${CMAKE_SOURCE_DIR}/cmake/compact_pe_image.cpp
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/compact_pe_image.cpp
+  COMMENT "Building compact_pe_image for the build machine")
+add_custom_target(compact_pe_image_tool DEPENDS ${COMPACT_PE_IMAGE})
+add_dependencies(Setup compact_pe_image_tool)
+add_custom_command(TARGET Setup POST_BUILD COMMAND ${COMPACT_PE_IMAGE} $<TARGET_FILE:Setup>)
 
 # The decompressor segment: freestanding, position-independent code with no
 # data, no imports and no compiler-generated tables or library calls.

@@ -70,7 +70,7 @@ BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         // Escape in a multi-line box closes the box's parent, the page: what
         // the user meant is the sheet's Cancel, which belongs to the sheet.
         if (LOWORD(wParam) != IDCANCEL) return FALSE;
-        ::PostMessageA(::GetParent(m_hWnd), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+        ::PostMessageA(GetSheetWindow(), PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
         return TRUE;
     }
     if (message != WM_NOTIFY) return CDialog::OnDialogMessage(message, wParam, lParam, result);

@@ -33,6 +33,11 @@ public:
     // every page that has a window.
     virtual void OnReset();
 
+    // What you call
+    // The sheet window the page is a child of (the window's parent, as
+    // GWL_HWNDPARENT gives a child window's).
+    HWND GetSheetWindow() const { return reinterpret_cast<HWND>(GetWindowLongA(m_hWnd, GWL_HWNDPARENT)); }
+
     // The system's description of the page, filled when the sheet is built.
     PROPSHEETPAGEA m_psp;
 

@@ -123,7 +123,7 @@ void CPropInstall::UpdateControls() {
 
 void CPropInstall::PostWizardButtons() {
     // Posted: the sheet sets its buttons after the page change under way.
-    ::PostMessageA(::GetParent(m_hWnd), PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
+    ::PostMessageA(GetSheetWindow(), PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
 }
 
 bool CPropInstall::InstallFiles() {

@@ -27,6 +27,6 @@ BOOL CPropStartup::OnInitDialog() {
 
 BOOL CPropStartup::OnSetActive() {
     // Posted: the buttons change after the sheet has finished the page change.
-    ::PostMessageA(::GetParent(m_hWnd), PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    ::PostMessageA(GetSheetWindow(), PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
     return CPropertyPage::OnSetActive();
 }

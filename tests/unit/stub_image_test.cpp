@@ -97,7 +97,7 @@ const char* const kDeliberateImports[][2] = {
     {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
                    "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
                    "GetActiveWindow GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
-                   "GetParent GetSysColor GetWindow GetWindowLongA GetWindowRect LoadCursorA LoadIconA LoadMenuA "
+                   "GetSysColor GetWindow GetWindowLongA GetWindowRect LoadCursorA LoadIconA LoadMenuA "
                    "LoadStringA MessageBoxA PostMessageA PostQuitMessage RegisterClassA SendMessageA "
                    "SetFocus SetWindowLongA SetWindowPos ShowWindow SystemParametersInfoA "
                    "TranslateMessage UpdateWindow wsprintfA"},
