@@ -16,6 +16,7 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/restart_rename.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
   ${CMAKE_SOURCE_DIR}/core/text_join.cpp
+  ${CMAKE_SOURCE_DIR}/core/ascii_case.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/payload/stub_headers.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_check.cpp

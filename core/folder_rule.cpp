@@ -1,11 +1,11 @@
 #include "core/folder_rule.h"
 
+#include "core/ascii_case.h"
+
 namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Characters Windows never allows in a file or folder name.
 bool IsForbiddenInName(char c) {
@@ -56,7 +56,7 @@ int RootLength(const char* text, int length) {
 bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     if (prefix.GetLength() > text.GetLength()) return false;
     for (int i = 0; i < prefix.GetLength(); ++i)
-        if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+        if (!SameIgnoringAsciiCase(text[i], prefix[i])) return false;
     return true;
 }
 

@@ -1,15 +1,15 @@
 #include "core/restart_rename.h"
 
-namespace {
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+#include "core/ascii_case.h"
 
+namespace {
 // The line [start, end) is the text, ignoring blanks around it and case.
 bool LineIs(const CString& text, int start, int end, const char* wanted) {
     while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
     while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
     int i = 0;
     for (; wanted[i]; ++i)
-        if (start + i >= end || AsciiLower(text[start + i]) != AsciiLower(wanted[i])) return false;
+        if (start + i >= end || !SameIgnoringAsciiCase(text[start + i], wanted[i])) return false;
     return start + i == end;
 }
 }  // namespace
