@@ -33,9 +33,10 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
     return TRUE;
 }
 
-void CFrameWnd::OnSize(UINT type, int width, int height) {
-    CWnd::OnSize(type, width, height);
-    if (type != SIZE_MINIMIZED) RecalcLayout();
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && wParam != SIZE_MINIMIZED) RecalcLayout();
+    return result;
 }
 
 void CFrameWnd::RecalcLayout() {

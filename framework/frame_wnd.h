@@ -18,8 +18,8 @@ public:
     // What you override
     // The default gives the frame our frame class and a sunken client edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // WM_SIZE: lays the pane over the whole client area.
-    void OnSize(UINT type, int width, int height) override;
+    // WM_SIZE (unless minimised) lays the pane over the whole client area.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The main window posts the quit message, then deletes the frame.
     void PostNcDestroy() override;
 

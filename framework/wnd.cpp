@@ -62,17 +62,6 @@ void CWnd::OnFinalMessage() {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_SETFOCUS:
-            OnSetFocus(reinterpret_cast<HWND>(wParam));
-            return 0;
-        case WM_SIZE:
-            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return 0;
         case WM_DESTROY:
             OnDestroy();
             return 0;
@@ -94,16 +83,6 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW));
     return TRUE;
 }
-
-int CWnd::OnCreate(LPCREATESTRUCT createStruct) {
-    return static_cast<int>(DefWindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(createStruct)));
-}
-
-void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
-
-void CWnd::OnSetFocus(HWND oldWindow) { DefWindowProc(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldWindow), 0); }
-
-void CWnd::OnSize(UINT type, int width, int height) { DefWindowProc(WM_SIZE, type, MAKELPARAM(width, height)); }
 
 // A subclassed window (the wizard sheet) keeps its own clean-up: the default
 // passes the message on.

@@ -5,8 +5,9 @@
 // window procedure (CWnd::WindowProcedure). The object is attached to its
 // handle on the window's first message, which arrives before WM_NCCREATE,
 // and leaves the handle map on WM_NCDESTROY; PostNcDestroy then lets the
-// object delete itself if it lives on the heap. Messages reach the virtual
-// handlers below; a class overrides the ones it needs.
+// object delete itself if it lives on the heap. Messages reach the object's
+// WindowProc, each class's message map: it calls the class's own handler
+// for each message it handles and passes the rest to its base class.
 //
 // A CWnd that is not in the handle map (a temporary from FromHandle) only
 // wraps the handle: it never destroys it. Controls bound by DDX_Control are
@@ -32,14 +33,6 @@ public:
     // Called with the CREATESTRUCT before the window is created; FALSE stops
     // the creation. The default gives a window without a class name ours.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    // WM_CREATE: 0 to go on, -1 to fail the creation.
-    virtual int OnCreate(LPCREATESTRUCT createStruct);
-    // WM_PAINT. The default validates the window as DefWindowProc would.
-    virtual void OnPaint();
-    // WM_SETFOCUS: this window got the focus from oldWindow (may be null).
-    virtual void OnSetFocus(HWND oldWindow);
-    // WM_SIZE.
-    virtual void OnSize(UINT type, int width, int height);
     // WM_DESTROY, while the window and its children still exist.
     virtual void OnDestroy();
     // A command (id, notification code) offered along the routing chain;
@@ -48,9 +41,11 @@ public:
     // After the last message (WM_NCDESTROY): the handle is gone. Heap
     // objects that own themselves (frames) delete themselves here.
     virtual void PostNcDestroy();
-    // Every message of the window; the default calls the handlers above,
-    // offers WM_COMMAND to OnCmdMsg and passes everything else (WM_CLOSE,
-    // WM_NOTIFY and the rest) to DefWindowProc.
+    // Every message of the window: a class's message map. A class that
+    // handles a message (WM_CREATE, WM_PAINT, ...) overrides this, calls its
+    // own handler for that message and passes every other one to its base
+    // class's. The default calls OnDestroy, offers WM_COMMAND to OnCmdMsg and
+    // passes everything else to DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call

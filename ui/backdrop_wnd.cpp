@@ -65,6 +65,12 @@ BOOL CBackdropWnd::Create(const char* className, const char* windowName, DWORD s
     return CWnd::Create(className, windowName, style, rect, parent, id, context) ? TRUE : FALSE;
 }
 
+LRESULT CBackdropWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+    OnPaint();
+    return 0;
+}
+
 void CBackdropWnd::OnPaint() {
     RECT client;
     GetClientRect(&client);
