@@ -49,8 +49,9 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call
-    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
-                        CWnd* parent, UINT id, void* context = nullptr);
+    // A child window with this id (a style without WS_CHILD gets it).
+    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, void* context = nullptr);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, HMENU menuOrId, void* param = nullptr);
     BOOL DestroyWindow();

@@ -60,11 +60,6 @@ BOOL CBackdropWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CBackdropWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
-                          CWnd* parent, UINT id, void* context) {
-    return CWnd::Create(className, windowName, style, rect, parent, id, context) ? TRUE : FALSE;
-}
-
 LRESULT CBackdropWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
     OnPaint();

@@ -13,8 +13,6 @@ public:
     // What it overrides
     // A child without border, of its own redraw-on-resize class.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
-                UINT id, void* context = nullptr) override;
     // The message map: WM_PAINT to OnPaint.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
