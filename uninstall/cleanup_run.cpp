@@ -8,8 +8,6 @@
 #include "core/reg_key_holder.h"
 #include "core/registry_name.h"
 #include "framework/afx.h"
-#include "framework/arguments.h"
-#include "framework/string_functions.h"
 #include "uninstall/install_record_fetch.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/run_messages.h"
@@ -18,11 +16,10 @@ namespace {
 const DWORD kUninstallerEndMilliseconds = 20000;
 
 // Waits for the uninstaller given on the command line to end. False when
-// the argument is no handle at all (a failed wait: the run was not started
-// by an uninstaller) or the process did not end in time. Pseudo handles
+// the value is no handle at all (a failed wait: the run was not started by
+// an uninstaller) or the process did not end in time. Pseudo handles
 // (negative values, this very process among them) are never accepted.
-bool UninstallerHasEnded(const char* handleArgument) {
-    int value = ParseDecimal(handleArgument);
+bool UninstallerHasEnded(long value) {
     if (value <= 0) return false;
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
     DWORD waited = WaitForSingleObject(uninstaller, kUninstallerEndMilliseconds);
@@ -66,13 +63,14 @@ int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, 
 }  // namespace
 
 int RunCleanup() {
-    if (AfxArgumentCount() < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
-    const char* uninstallerPath = AfxArgument(2);
+    const CleanupArguments arguments = ReadCleanupCommandLine(GetCommandLineA());
+    if (!UninstallerHasEnded(arguments.processHandle)) return kExitRefused;
     InstallRecordParts record;
-    if (!FetchInstallRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)))
+    if (!FetchInstallRecord(&record) ||
+        !SamePath(arguments.uninstallerPath, RecordedUninstallerPath(record.installFolder)))
         return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
-    RunMessages messages(AfxArgumentCount() >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
-    return RemoveWhatIsLeft(uninstallerPath, record.installFolder, messages);
+    RunMessages messages(arguments.quiet);
+    return RemoveWhatIsLeft(arguments.uninstallerPath, record.installFolder, messages);
 }

@@ -1,5 +1,7 @@
 #include "uninstall/removal_plan.h"
 
+#include "core/ascii_case.h"
+#include "core/command_line.h"
 #include "core/constants.h"
 #include "core/folder_path.h"
 
@@ -70,4 +72,34 @@ CString CleanupCommandLine(const char* copyPath, long processHandle, const char*
     line += uninstallerPath;
     line += "\"";
     return line;
+}
+
+CleanupArguments ReadCleanupCommandLine(const char* commandLine) {
+    CleanupArguments arguments = {0, CString(), false};
+    const CommandLinePieces pieces = SplitCommandLine(commandLine);
+    if (pieces.count < 3) return arguments;
+
+    // Decimal digits only: a sign, a blank or a second word make no handle.
+    const CommandLinePiece& handle = pieces.piece[1];
+    unsigned long value = 0;
+    size_t digits = 0;
+    for (; digits < handle.length; ++digits) {
+        const char c = commandLine[handle.start + digits];
+        if (c < '0' || c > '9') break;
+        value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    if (digits == handle.length) arguments.processHandle = static_cast<long>(value);
+
+    // From its opening quote up to the closing one.
+    const CommandLinePiece& path = pieces.piece[2];
+    arguments.uninstallerPath = CString(commandLine + path.start + 1, static_cast<int>(path.length) - 1);
+    // The flag is a word of its own after the closing quote.
+    const char* rest = commandLine + path.start + path.length;
+    if (*rest == '"') ++rest;
+    const bool blank = *rest == ' ' || *rest == '\t';
+    while (*rest == ' ' || *rest == '\t') ++rest;
+    arguments.quiet = blank && SameIgnoringAsciiCase(rest[0], UNATTENDED_FLAG[0]) &&
+                      SameIgnoringAsciiCase(rest[1], UNATTENDED_FLAG[1]) &&
+                      (rest[2] == 0 || rest[2] == ' ' || rest[2] == '\t');
+    return arguments;
 }

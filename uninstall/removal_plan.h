@@ -35,3 +35,12 @@ CString RecordedUninstallerPath(const CString& installFolder);
 // The cleanup copy's command line. Both paths are quoted, so a temporary
 // folder with a blank in its path still splits into the same three pieces.
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath);
+
+// What the cleanup copy reads back from its command line: CleanupCommandLine's
+// pieces (core/command_line.h), and whether " /S" follows them.
+struct CleanupArguments {
+    long processHandle;       // 0 unless the second piece is decimal digits only
+    CString uninstallerPath;  // the third piece without its quotes; empty when there is none
+    bool quiet;               // "/S" (or "/s") is the next word after the uninstaller's path
+};
+CleanupArguments ReadCleanupCommandLine(const char* commandLine);
