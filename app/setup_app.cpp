@@ -14,6 +14,8 @@
 
 CSetupApp theApp;
 
+CSetupState& SetupState() { return theApp; }
+
 CSetupApp::CSetupApp() : m_exitCode(kExitDone) {}
 
 CSetupApp::~CSetupApp() {}

@@ -5,7 +5,7 @@
 #include "framework/afx.h"
 
 // m_installMode and m_payload come from CSetupState.
-class CSetupApp : public CSetupState {
+class CSetupApp : public CWinApp, public CSetupState {
 public:
     CSetupApp();
     ~CSetupApp() override;
