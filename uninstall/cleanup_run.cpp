@@ -28,10 +28,11 @@ bool UninstallerHasEnded(long value) {
     return waited == WAIT_OBJECT_0;
 }
 
+// The product key and everything below it; its parent, the maker's key, stays.
 LONG DeleteProductKey() {
-    RegKeyHolder maker;
-    LONG result = maker.Open(HKEY_CURRENT_USER, MAKER_KEY_PATH, KEY_ALL_ACCESS);
-    return result == ERROR_SUCCESS ? maker.DeleteKeyTree(PRODUCT_KEY_NAME) : result;
+    RegKeyHolder user;
+    LONG result = user.Open(HKEY_CURRENT_USER, "", KEY_ALL_ACCESS);
+    return result == ERROR_SUCCESS ? user.DeleteKeyTree(PRODUCT_KEY_PATH) : result;
 }
 
 // Leaves the folder (the uninstaller was started from inside it) so that

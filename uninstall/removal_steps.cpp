@@ -71,10 +71,12 @@ void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
     }
 }
 
+// Only where the root can be written at all (HKEY_LOCAL_MACHINE needs
+// administrator rights); the entry's path names it below the root.
 void RemoveEntryUnder(HKEY root, Remains* remains) {
-    RegKeyHolder uninstallKey;
-    if (uninstallKey.Open(root, UNINSTALL_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
-    LONG result = uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
+    RegKeyHolder writableRoot;
+    if (writableRoot.Open(root, "", KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
+    LONG result = writableRoot.DeleteKeyTree(UNINSTALL_ENTRY_PATH);
     if (result != ERROR_SUCCESS && !IsMissing(result))
         remains->Note(RegistryName(root, UNINSTALL_ENTRY_PATH), result);
 }
