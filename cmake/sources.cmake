@@ -69,6 +69,7 @@ set(CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/canonical_path.cpp
   ${CMAKE_SOURCE_DIR}/core/install_record_store.cpp
   ${CMAKE_SOURCE_DIR}/core/setup_lock.cpp
+  ${CMAKE_SOURCE_DIR}/core/ad_runtime_setup.cpp
 )
 
 # The payload container: reading the program's own file into elements.

@@ -1,23 +1,13 @@
 #include "install/ad_runtime_block.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
+#include "core/ad_runtime_setup.h"
 #include "core/constants.h"
-#include "core/text_join.h"
 #include "install/ad_choice_rule.h"
 #include "install/ad_licence_prompt.h"
 #include "install/ad_runtime_files.h"
 #include "install/ad_runtime_state.h"
-
-namespace {
-// By full path: a bare name is looked for beside the installer first, where
-// a planted program would run with the installer's rights. Not waited for.
-void StartSetupProgram(const char* systemFolder) {
-    ShellExecuteA(nullptr, nullptr, JoinTexts(systemFolder, AD_RUNTIME_SETUP), AD_RUNTIME_INSTALL_PARAMETERS, nullptr,
-                  SW_SHOWNORMAL);
-}
-}  // namespace
 
 AdBlockOutcome RunAdRuntimeBlock(const char* systemFolder, int adRuntimeState, const PayloadArray& payload,
                                  WriteFailure* failure) {
@@ -31,6 +21,6 @@ AdBlockOutcome RunAdRuntimeBlock(const char* systemFolder, int adRuntimeState, c
         if (!WriteNewRuntimeFiles(systemFolder, payload, failure)) return AdBlockOutcome::Failed;
         PutNewRuntimeFilesInPlace(systemFolder, AdRuntimeIsReplaced(adRuntimeState));
     }
-    StartSetupProgram(systemFolder);
+    StartAdRuntimeSetup(AD_RUNTIME_INSTALL_PARAMETERS);
     return AdBlockOutcome::Accepted;
 }

@@ -1,7 +1,5 @@
 #include "uninstall/removal_steps.h"
 
-#include <string.h>
-#include <shellapi.h>
 
 #include "core/constants.h"
 #include "core/reg_key_holder.h"
@@ -105,14 +103,4 @@ void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
 void RemoveUninstallEntries(Remains* remains) {
     RemoveEntryUnder(HKEY_LOCAL_MACHINE, remains);
     RemoveEntryUnder(HKEY_CURRENT_USER, remains);
-}
-
-// The runtime's setup program lives in the System folder; it is started by
-// its full path there, so that a program of the same name in the current
-// directory (the uninstaller runs from the installation folder) never runs.
-void StartAdRuntimeRemoval() {
-    char setup[MAX_PATH];
-    if (!AfxGetSystemFolder(setup) || strlen(setup) + strlen(AD_RUNTIME_SETUP) >= MAX_PATH) return;
-    strcat(setup, AD_RUNTIME_SETUP);
-    ShellExecuteA(nullptr, nullptr, setup, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
 }

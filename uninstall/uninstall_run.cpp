@@ -3,6 +3,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "core/ad_runtime_setup.h"
 #include "core/canonical_path.h"
 #include "core/constants.h"
 #include "core/exit_codes.h"
@@ -42,7 +43,7 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Ru
         return kExitFailed;
     }
 
-    StartAdRuntimeRemoval();
+    StartAdRuntimeSetup(AdRuntimeUninstallParameters());
     Remains remains;
     RemoveProductFiles(plan, &remains);
     // The entry, the product key, its record and this uninstaller stay
