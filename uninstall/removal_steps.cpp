@@ -1,6 +1,5 @@
 #include "uninstall/removal_steps.h"
 
-
 #include "core/constants.h"
 #include "core/reg_key_holder.h"
 #include "core/registry_name.h"
