@@ -21,7 +21,7 @@ void WriteUninstallEntry(const CString& folder, const PayloadArray& payload, Wri
         entry.Create(HKEY_CURRENT_USER, UNINSTALL_ENTRY_PATH, KEY_WRITE) != ERROR_SUCCESS)
         return;
 
-    const CString uninstaller = JoinTexts("\"", folder, FILE_UNINSTALLER "\"");
+    const CString uninstaller = JoinTexts("\"", folder, FILE_UNINSTALLER, "\"");
     entry.Text("DisplayName", ENTRY_DISPLAY_NAME);
     entry.Text("DisplayVersion", ENTRY_DISPLAY_VERSION);
     entry.Text("Publisher", ENTRY_PUBLISHER);
