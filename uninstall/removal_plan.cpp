@@ -3,6 +3,7 @@
 #include "core/ascii_case.h"
 #include "core/command_line.h"
 #include "core/constants.h"
+#include "core/text_join.h"
 #include "core/folder_path.h"
 
 namespace {
@@ -19,9 +20,9 @@ void Join(CString* path, const CString& folder, const char* name) {
     *path += name;
 }
 
-// Decimal digits, with a minus sign when negative.
-CString Decimal(long value) {
-    char digits[16];
+// Decimal digits, with a minus sign when negative, written backwards from
+// the end of digits (16 bytes); returns where they start.
+const char* DecimalText(long value, char (&digits)[16]) {
     char* start = digits + sizeof(digits) - 1;
     *start = 0;
     unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
@@ -64,11 +65,8 @@ CString RecordedUninstallerPath(const CString& installFolder) {
 }
 
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath) {
-    CString line("\"");
-    line += copyPath;
-    line += "\" ";
-    line += Decimal(processHandle);
-    line += " \"";
+    char digits[16];
+    CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
     line += uninstallerPath;
     line += "\"";
     return line;
