@@ -15,9 +15,13 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
     HINSTANCE instance = AfxGetInstanceHandle();
-    char title[256] = {};
-    LoadStringA(instance, resourceId, title, sizeof(title));
-    m_strTitle = title;
+    // Up to 255 characters, as a string resource holds; none when there is none.
+    char* title = m_strTitle.GetBuffer(255);
+    if (title) {
+        title[0] = 0;
+        LoadStringA(instance, resourceId, title, 256);
+        m_strTitle.ReleaseBuffer();
+    }
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
 
     // The title is always the frame's own, so the flag has nothing left to

@@ -48,7 +48,7 @@ CString FolderRefusalText(const FolderRuleResult& check, const char* typed) {
         case FolderVerdict::Relative: return JoinTexts("\"", typed, TEXT_FOLDER_RELATIVE, TEXT_FOLDER_EXAMPLE);
         case FolderVerdict::InvalidName:
             return JoinTexts("\"", typed, TEXT_FOLDER_INVALID_NAME, TEXT_FOLDER_ANOTHER, TEXT_FOLDER_EXAMPLE);
-        case FolderVerdict::DriveRoot: return JoinTexts(TEXT_FOLDER_DRIVE_ROOT, check.folder, PROGRAMS_GROUP_NAME ".");
+        case FolderVerdict::DriveRoot: return JoinTexts(TEXT_FOLDER_DRIVE_ROOT, check.folder, PROGRAMS_GROUP_NAME, ".");
         case FolderVerdict::InsideWindows:
             return JoinTexts(TEXT_FOLDER_INSIDE_WINDOWS, TEXT_FOLDER_ANOTHER, TEXT_FOLDER_EXAMPLE);
         case FolderVerdict::TooLong: return TEXT_FOLDER_TOO_LONG;
