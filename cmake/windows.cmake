@@ -12,6 +12,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 #   passes the arguments of functions nobody outside calls in registers. The
 #   run-time pieces stay out of it (see below), and so does every callback:
 #   a function whose address goes to Windows keeps its declared convention.
+#   Configure with -DSTUB_LINK_TIME_OPTIMISATION=OFF to see where the bytes
+#   come from by folder (bench/stub_size_map.py): the link's map then names
+#   each object, at the price of a larger stub.
 # - Conserve stack: less inlining into functions with big frames, whose
 #   locals then need 32-bit offsets from the stack pointer.
 # - No jump tables: each entry is an address with a base relocation of its
@@ -23,8 +26,12 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # - No -fdata-sections: zero-filled globals then go to .bss, not into the file.
 # - Auto-import off: without the C runtime's start-up code, a data import
 #   that is not declared dllimport would crash at run time; it now fails the link.
-set(STUB_CODE_OPTIONS -Oz -flto -fconserve-stack -fno-jump-tables -march=i586 -mpreferred-stack-boundary=2 -mno-stack-arg-probe
-  -fomit-frame-pointer -fno-asynchronous-unwind-tables)
+option(STUB_LINK_TIME_OPTIMISATION "Optimise the stub as one unit at the link" ON)
+set(STUB_CODE_OPTIONS -Oz -fconserve-stack -fno-jump-tables -march=i586 -mpreferred-stack-boundary=2
+  -mno-stack-arg-probe -fomit-frame-pointer -fno-asynchronous-unwind-tables)
+if(STUB_LINK_TIME_OPTIMISATION)
+  list(APPEND STUB_CODE_OPTIONS -flto)
+endif()
 add_library(stub_flags INTERFACE)
 target_compile_options(stub_flags INTERFACE
   ${STUB_CODE_OPTIONS} -Werror=frame-larger-than=4000 -ffunction-sections -Wall -Wextra
