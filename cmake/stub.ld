@@ -78,4 +78,17 @@ SECTIONS
   {
     *(.reloc)
   }
+  /* Debugging information, for builds with -g; never loaded. */
+  .debug_aranges  BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_aranges) }
+  .debug_info     BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_info) }
+  .debug_abbrev   BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_abbrev) }
+  .debug_line     BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_line) }
+  .debug_line_str BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_line_str) }
+  .debug_frame    BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_frame) }
+  .debug_str      BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_str) }
+  .debug_loc      BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_loc) }
+  .debug_loclists BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_loclists) }
+  .debug_ranges   BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_ranges) }
+  .debug_rnglists BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_rnglists) }
+  .debug_macro    BLOCK(__section_alignment__) (NOLOAD) : { *(.debug_macro) }
 }
