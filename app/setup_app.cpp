@@ -14,12 +14,21 @@
 
 CSetupApp theApp;
 
+CSetupState& SetupState() { return theApp; }
+
 CSetupApp::CSetupApp() : m_exitCode(kExitDone) {}
 
 CSetupApp::~CSetupApp() {}
 
 BOOL CSetupApp::InitInstance() {
-    m_installMode = true;
+    m_exitCode = ChooseAndRun();
+    // m_installMode stays false in every other run.
+    return m_installMode && StartInstallRun();
+}
+
+// The run this process performs, as an exit code; the install run only
+// sets m_installMode and leaves the wizard to the message loop.
+int CSetupApp::ChooseAndRun() {
     const char* commandLine = GetCommandLineA();
     int pieceCount = SplitCommandLine(commandLine).count;
 
@@ -29,46 +38,29 @@ BOOL CSetupApp::InitInstance() {
     const UnattendedOptions unattended = ParseUnattendedOptions(commandLine);
     if (unattended.unattended) pieceCount = 1;
     if (IsCleanupCommandLine(pieceCount)) {
-        m_installMode = false;
         JoinSetupLock();
-        m_exitCode = RunCleanup();
-        return FALSE;
+        return RunCleanup();
     }
 
     // A damaged installer installs nothing; nor may it fall back to the
     // uninstall run, which a bare stub would take.
     if (!LoadPayload()) {
-        m_installMode = false;
         if (!unattended.unattended) AfxMessageBox(TEXT_DAMAGED_INSTALLER, MB_OK | MB_ICONERROR);
-        m_exitCode = kExitDamaged;
-        return FALSE;
+        return kExitDamaged;
     }
     // After the payload: a damaged copy writes nothing and may say so
     // whatever else runs.
     if (!TakeSetupLock()) {
-        m_installMode = false;
         if (!unattended.unattended) AfxMessageBox(TEXT_ALREADY_RUNNING, MB_OK);
-        m_exitCode = kExitRefused;
-        return FALSE;
+        return kExitRefused;
     }
     // A script that asks for something this program does not offer gets
     // nothing rather than a guess.
-    if (unattended.malformed) {
-        m_installMode = false;
-        m_exitCode = kExitRefused;
-        return FALSE;
-    }
-    if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) {
-        m_installMode = false;
-        m_exitCode = RunUninstall(unattended.unattended);
-        return FALSE;
-    }
-    if (unattended.unattended) {
-        m_installMode = false;
-        m_exitCode = RunUnattendedInstall(unattended, m_payload);
-        return FALSE;
-    }
-    return StartInstallRun();
+    if (unattended.malformed) return kExitRefused;
+    if (ChooseRun(pieceCount, m_payload.GetSize()) == SetupRun::Uninstall) return RunUninstall(unattended.unattended);
+    if (unattended.unattended) return RunUnattendedInstall(unattended, m_payload);
+    m_installMode = true;
+    return kExitDone;
 }
 
 int CSetupApp::ExitInstance() {

@@ -5,7 +5,7 @@
 #include "framework/afx.h"
 
 // m_installMode and m_payload come from CSetupState.
-class CSetupApp : public CSetupState {
+class CSetupApp : public CWinApp, public CSetupState {
 public:
     CSetupApp();
     ~CSetupApp() override;
@@ -22,6 +22,7 @@ public:
     bool LoadPayload();
 
 private:
+    int ChooseAndRun();
     BOOL StartInstallRun();
 
     int m_exitCode;  // the process's exit code, one of core/exit_codes.h

@@ -16,6 +16,8 @@ set(PLATFORM_FREE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/unattended_options.cpp
   ${CMAKE_SOURCE_DIR}/core/restart_rename.cpp
   ${CMAKE_SOURCE_DIR}/core/folder_path.cpp
+  ${CMAKE_SOURCE_DIR}/core/text_join.cpp
+  ${CMAKE_SOURCE_DIR}/core/ascii_case.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_scan.cpp
   ${CMAKE_SOURCE_DIR}/payload/stub_headers.cpp
   ${CMAKE_SOURCE_DIR}/payload/payload_check.cpp
@@ -63,12 +65,14 @@ set(STUB_RUNTIME_SOURCES
 set(CORE_SOURCES
   ${CMAKE_SOURCE_DIR}/core/reg_key_holder.cpp
   ${CMAKE_SOURCE_DIR}/core/lead_byte_windows.cpp
+  ${CMAKE_SOURCE_DIR}/core/registry_name.cpp
   ${CMAKE_SOURCE_DIR}/core/protected_folders.cpp
   ${CMAKE_SOURCE_DIR}/core/system_error_text.cpp
   ${CMAKE_SOURCE_DIR}/core/canonical_path.cpp
   ${CMAKE_SOURCE_DIR}/core/install_record_store.cpp
   ${CMAKE_SOURCE_DIR}/core/setup_lock.cpp
   ${CMAKE_SOURCE_DIR}/core/private_temp_file.cpp
+  ${CMAKE_SOURCE_DIR}/core/ad_runtime_setup.cpp
 )
 
 # The payload container: reading the program's own file into elements.
@@ -87,6 +91,8 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/at_restart.cpp
   ${CMAKE_SOURCE_DIR}/install/folder_check.cpp
   ${CMAKE_SOURCE_DIR}/install/write_failure.cpp
+  ${CMAKE_SOURCE_DIR}/install/whole_file.cpp
+  ${CMAKE_SOURCE_DIR}/install/registry_writer.cpp
   ${CMAKE_SOURCE_DIR}/install/file_version.cpp
   ${CMAKE_SOURCE_DIR}/install/running_platform_kind.cpp
   ${CMAKE_SOURCE_DIR}/install/shortcut.cpp
@@ -96,7 +102,7 @@ set(INSTALL_SOURCES
   ${CMAKE_SOURCE_DIR}/install/unattended_install.cpp
 )
 set(UNINSTALL_SOURCES
-  ${CMAKE_SOURCE_DIR}/uninstall/owner_window.cpp
+  ${CMAKE_SOURCE_DIR}/uninstall/run_messages.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/self_removal.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/uninstall_run.cpp
   ${CMAKE_SOURCE_DIR}/uninstall/removal_steps.cpp

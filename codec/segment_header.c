@@ -1,6 +1,7 @@
 #include "codec/payload_format.h"
 
-static uint32_t ReadLittleEndian(const uint8_t* bytes, int count) {
+/* A call, never inlined: the three fields would each get a copy of the loop. */
+__attribute__((noinline)) static uint32_t ReadLittleEndian(const uint8_t* bytes, int count) {
     uint32_t value = 0;
     for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
     return value;

@@ -1,5 +1,6 @@
 #include "core/canonical_path.h"
 
+#include <string.h>
 #include <windows.h>
 
 namespace {
@@ -14,7 +15,7 @@ bool CanonicalPath(const char* path, char (&canonical)[MAX_PATH]) {
     if (fullLength == 0 || fullLength >= MAX_PATH) return false;
     DWORD length = GetShortPathNameA(full, canonical, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) {
-        lstrcpyA(canonical, full);
+        strcpy(canonical, full);
         length = fullLength;
     }
     if (length > 3 && canonical[length - 1] == '\\') canonical[length - 1] = 0;

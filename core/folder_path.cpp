@@ -1,6 +1,7 @@
 #include "core/folder_path.h"
 
 #include "core/ansi_text.h"
+#include "core/ascii_case.h"
 #include "core/constants.h"
 
 CString WithTrailingBackslash(const CString& folder) {
@@ -8,10 +9,6 @@ CString WithTrailingBackslash(const CString& folder) {
     if (!EndsWithBackslash(result, result.GetLength())) result += '\\';
     return result;
 }
-
-namespace {
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-}  // namespace
 
 CString ProposedInstallFolder(const CString& picked) {
     // The last name: from after the last one-byte backslash that has a
@@ -29,6 +26,6 @@ CString ProposedInstallFolder(const CString& picked) {
     if (end < start) end = start;
     const char own[] = PROGRAMS_GROUP_NAME;
     bool isOwn = end - start == static_cast<int>(sizeof(own)) - 1;
-    for (int i = 0; isOwn && own[i]; ++i) isOwn = AsciiLower(picked[start + i]) == AsciiLower(own[i]);
+    for (int i = 0; isOwn && own[i]; ++i) isOwn = SameIgnoringAsciiCase(picked[start + i], own[i]);
     return isOwn ? picked : WithTrailingBackslash(picked) + PROGRAMS_GROUP_NAME;
 }

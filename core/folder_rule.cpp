@@ -1,6 +1,7 @@
 #include "core/folder_rule.h"
 
 #include "core/ansi_text.h"
+#include "core/ascii_case.h"
 
 // Every scan below steps a character at a time: a two-byte character's
 // second byte is never a separator, a forbidden character or a letter.
@@ -8,8 +9,6 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Characters Windows never allows in a file or folder name.
 bool IsForbiddenInName(char c) {
@@ -61,7 +60,7 @@ bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     if (prefix.GetLength() > text.GetLength()) return false;
     for (int i = 0; i < prefix.GetLength();) {
         int bytes = CharacterBytes(prefix, i, prefix.GetLength());
-        if (bytes == 1 ? AsciiLower(text[i]) != AsciiLower(prefix[i])
+        if (bytes == 1 ? !SameIgnoringAsciiCase(text[i], prefix[i])
                        : text[i] != prefix[i] || text[i + 1] != prefix[i + 1])
             return false;
         i += bytes;
@@ -195,7 +194,7 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
         return result;
     }
     for (int i = 0; i < count; ++i) {
-        result.folder += CString(typed + names[i].start, names[i].end - names[i].start);
+        for (int at = names[i].start; at < names[i].end; ++at) result.folder += typed[at];
         result.folder += '\\';
     }
 

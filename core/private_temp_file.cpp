@@ -1,5 +1,7 @@
 #include "core/private_temp_file.h"
 
+#include <string.h>
+
 #include "framework/system_library.h"
 
 namespace {
@@ -29,7 +31,7 @@ const DWORD kSecurityDescriptorLanguage = 1;  // SDDL_REVISION_1
 
 bool UnpredictableTempPath(const char* prefix, const char* extension, char (&path)[MAX_PATH]) {
     DWORD length = GetTempPathA(MAX_PATH, path);
-    if (length == 0 || length + lstrlenA(prefix) + 16 + lstrlenA(extension) >= MAX_PATH) return false;
+    if (length == 0 || length + strlen(prefix) + 16 + strlen(extension) >= MAX_PATH) return false;
     DWORD bits[2];
     RandomBits(bits);
     wsprintfA(path + length, "%s%08lX%08lX%s", prefix, bits[0], bits[1], extension);

@@ -1,26 +1,18 @@
 #include "core/protected_folders.h"
 
-#include <windows.h>
-
 namespace {
-// The short (8.3) form, as a path typed by hand may use it.
-CString ShortForm(const CString& path) {
-    char shortPath[MAX_PATH];
-    DWORD length = GetShortPathNameA(path, shortPath, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? CString(shortPath) : CString();
-}
-
-CString FolderFrom(UINT (WINAPI* get)(char*, UINT)) {
-    char folder[MAX_PATH];
-    UINT length = get(folder, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? CString(folder) : CString();
+// A folder as the system gives it (one of the Get...DirectoryA functions),
+// then its short (8.3) form, as a path typed by hand may use it.
+void LongAndShortForms(UINT(WINAPI* get)(char*, UINT), char* longForm, char* shortForm) {
+    UINT length = get(longForm, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) longForm[0] = 0;
+    length = longForm[0] ? GetShortPathNameA(longForm, shortForm, MAX_PATH) : 0;
+    if (length == 0 || length >= MAX_PATH) shortForm[0] = 0;
 }
 }  // namespace
 
 ProtectedFolders::ProtectedFolders() {
-    m_forms[0] = FolderFrom(GetWindowsDirectoryA);
-    m_forms[1] = ShortForm(m_forms[0]);
-    m_forms[2] = FolderFrom(GetSystemDirectoryA);
-    m_forms[3] = ShortForm(m_forms[2]);
+    LongAndShortForms(GetWindowsDirectoryA, m_forms[0], m_forms[1]);
+    LongAndShortForms(GetSystemDirectoryA, m_forms[2], m_forms[3]);
     for (int i = 0; i < kCount; ++i) m_list[i] = m_forms[i];
 }

@@ -3,7 +3,7 @@
 // product is ever installed or removed there.
 #pragma once
 
-#include "framework/cstring.h"
+#include <windows.h>
 
 class ProtectedFolders {
 public:
@@ -15,6 +15,6 @@ public:
 
 private:
     static const int kCount = 4;
-    CString m_forms[kCount];
+    char m_forms[kCount][MAX_PATH];
     const char* m_list[kCount];
 };

@@ -1,32 +1,34 @@
 #include "core/restart_rename.h"
 
-namespace {
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+#include "core/ascii_case.h"
 
+namespace {
 // The line [start, end) is the text, ignoring blanks around it and case.
 bool LineIs(const CString& text, int start, int end, const char* wanted) {
     while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
     while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
     int i = 0;
     for (; wanted[i]; ++i)
-        if (start + i >= end || AsciiLower(text[start + i]) != AsciiLower(wanted[i])) return false;
+        if (start + i >= end || !SameIgnoringAsciiCase(text[start + i], wanted[i])) return false;
     return start + i == end;
 }
 }  // namespace
 
 CString WithRestartLine(const CString& text, const char* target, const char* source) {
     const CString line = CString(target) + "=" + source;
+    const int length = text.GetLength();
     // Where the line goes: after the [rename] heading's line end.
-    int insertAt = -1;
-    bool inRename = false;
-    for (int start = 0; start < text.GetLength();) {
+    int insertAt = length;
+    bool headingFound = false, inRename = false;
+    for (int start = 0; start < length;) {
         int end = start;
-        while (end < text.GetLength() && text[end] != '\n') ++end;
+        while (end < length && text[end] != '\n') ++end;
         int first = start;
         while (first < end && (text[first] == ' ' || text[first] == '\t')) ++first;
         if (LineIs(text, start, end, "[rename]")) {
             inRename = true;
-            if (insertAt < 0) insertAt = end < text.GetLength() ? end + 1 : end;
+            if (!headingFound) insertAt = end < length ? end + 1 : end;
+            headingFound = true;
         } else if (first < end && text[first] == '[') {
             inRename = false;
         } else if (inRename && LineIs(text, start, end, line)) {
@@ -35,16 +37,14 @@ CString WithRestartLine(const CString& text, const char* target, const char* sou
         start = end + 1;
     }
 
-    CString added = line + "\r\n";
-    if (insertAt < 0) {
-        CString result = text;
-        if (!result.IsEmpty() && result[result.GetLength() - 1] != '\n') result += "\r\n";
-        return result + "[rename]\r\n" + added;
-    }
+    // What comes before the line, with a line end of its own (a file or a
+    // heading may end without one), then the heading when there was none,
+    // the line, and the rest.
     CString result(text, insertAt);
-    // A heading on the file's last line, without a line end of its own.
-    if (insertAt == text.GetLength() && (insertAt == 0 || text[insertAt - 1] != '\n')) result += "\r\n";
-    result += added;
-    result += CString(static_cast<const char*>(text) + insertAt);
+    if (insertAt > 0 && text[insertAt - 1] != '\n') result += "\r\n";
+    if (!headingFound) result += "[rename]\r\n";
+    result += line;
+    result += "\r\n";
+    result += static_cast<const char*>(text) + insertAt;
     return result;
 }

@@ -9,3 +9,14 @@ CString SystemErrorText(DWORD code) {
     wsprintfA(text, "Error %lu", code);
     return text;
 }
+
+CString FailureText(const char* before, const char* what, DWORD code, const char* after) {
+    CString text(before);
+    if (*what) {
+        text += what;
+        text += '\n';
+    }
+    text += SystemErrorText(code);
+    text += after;
+    return text;
+}

@@ -9,3 +9,7 @@
 // The text Windows gives for code (one line, without its line break), or
 // "Error N" when it has none.
 CString SystemErrorText(DWORD code);
+
+// A failure message: before, then what failed (a path or a registry key)
+// on a line of its own when there is one, the system's reason, then after.
+CString FailureText(const char* before, const char* what, DWORD code, const char* after = "");

@@ -1,9 +1,9 @@
 #include "core/unattended_options.h"
 
+#include "core/ascii_case.h"
+
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Where the program's path ends: after its closing quote, or at the first
 // blank; -1 for a quote that is never closed.
@@ -26,7 +26,7 @@ const char* SkipBlanks(const char* text) {
 // True when text starts with option, in either case.
 bool StartsWithOption(const char* text, const char* option) {
     for (; *option; ++text, ++option)
-        if (AsciiUpper(*text) != *option) return false;
+        if (!SameIgnoringAsciiCase(*text, *option)) return false;
     return true;
 }
 }  // namespace

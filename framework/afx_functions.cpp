@@ -22,9 +22,8 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
               reinterpret_cast<UINT_PTR>(cursor), reinterpret_cast<UINT_PTR>(background),
               reinterpret_cast<UINT_PTR>(icon));
 
-    WNDCLASSA existing;
-    if (GetClassInfoA(instance, name, &existing)) return name;
-
+    // A class registered before (the same attributes) stays as it is: the
+    // second registration fails and changes nothing.
     WNDCLASSA windowClass = {};
     windowClass.style = classStyle;
     windowClass.lpfnWndProc = &CWnd::WindowProcedure;

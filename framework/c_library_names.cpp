@@ -9,6 +9,8 @@
 
 extern "C" {
 size_t strlen(const char* text) { return StringLength(text); }
+char* strcpy(char* destination, const char* source) { return StringCopy(destination, source); }
+int strcmp(const char* first, const char* second) { return StringCompare(first, second); }
 char* strcat(char* destination, const char* source) { return StringAppend(destination, source); }
 char* strrchr(const char* text, int character) { return StringFindLast(text, character); }
 void* memchr(const void* block, int byte, size_t size) { return MemoryFind(block, byte, size); }

@@ -1,21 +1,34 @@
-// Control wrappers: a handle and a few one-line calls. They are bound to a
-// dialog's controls by DDX_Control and never own the control.
+// Control wrappers: a handle and a few one-line calls, apart from CWnd, the
+// class that gives a window behaviour (no virtual functions, no handle map).
+// DDX_Control binds them to a dialog's controls; they never own the control.
 #pragma once
 
 #include <windows.h>
 
 #include <richedit.h>
 
-#include "framework/wnd.h"
+class CControl {
+public:
+    CControl() : m_hWnd(nullptr) {}
 
-class CButton : public CWnd {
+    operator HWND() const { return m_hWnd; }
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    }
+    BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
+    HWND SetFocus() { return ::SetFocus(m_hWnd); }
+
+    HWND m_hWnd;
+};
+
+class CButton : public CControl {
 public:
     int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
     void SetCheck(int check) { SendMessage(BM_SETCHECK, check); }
 };
 
 // The rich edit control of the "RICHEDIT" window class (AfxInitRichEdit).
-class CRichEditCtrl : public CWnd {
+class CRichEditCtrl : public CControl {
 public:
     // start -1 removes the selection; (0, -1) selects everything.
     void SetSel(long start, long end);

@@ -31,14 +31,9 @@ CString& CString::operator=(const CString& other) {
 
 CString& CString::operator=(const char* text) {
     if (text == m_data) return *this;
+    // Measured before emptying: it may be a tail of our own text, which
+    // Append then moves to the front.
     int length = TextLength(text);
-    if (length > 0 && text > m_data && text <= m_data + m_length) {
-        // A tail of our own text: emptying first would cut it off, and the
-        // two would overlap in a plain copy.
-        memmove(m_data, text, length + 1);
-        m_length = length;
-        return *this;
-    }
     Empty();
     Append(text, length);
     return *this;
@@ -91,15 +86,14 @@ bool CString::Reserve(int capacity) {
 
 void CString::Append(const char* text, int length) {
     if (length <= 0) return;
-    // Appending part of our own buffer must survive the reallocation.
-    if (text >= m_data && text <= m_data + m_length) {
-        CString copy(text, length);
-        Append(copy.m_data, copy.m_length);
-        return;
-    }
+    // Text from our own buffer (ourselves, a tail of ourselves) is found
+    // again by its offset after a reallocation, and may overlap where it
+    // goes. (A non-empty text is never the shared empty one.)
+    const bool own = text >= m_data && text <= m_data + m_capacity;
+    const int offset = own ? static_cast<int>(text - m_data) : 0;
     int needed = m_length + length;
     if (needed > m_capacity && !Reserve(needed > 2 * m_capacity ? needed : 2 * m_capacity)) return;
-    memcpy(m_data + m_length, text, length);
+    memmove(m_data + m_length, own ? m_data + offset : text, length);
     m_length = needed;
     m_data[m_length] = 0;
 }

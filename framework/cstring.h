@@ -4,7 +4,9 @@
 
 class CString {
 public:
-    CString();
+    // A call, never inlined: the optimiser takes its three stores for less
+    // than a call, and a string built in every other function says otherwise.
+    __attribute__((noinline)) CString();
     CString(const char* text);
     CString(const char* text, int length);
     CString(const CString& other);
@@ -14,7 +16,8 @@ public:
     CString& operator=(const char* text);
     CString& operator+=(const CString& other);
     CString& operator+=(const char* text);
-    CString& operator+=(char character);
+    // A call, never inlined: the rules append a character at a time.
+    __attribute__((noinline)) CString& operator+=(char character);
 
     int GetLength() const { return m_length; }
     bool IsEmpty() const { return m_length == 0; }
@@ -37,4 +40,5 @@ private:
     int m_capacity;  // bytes usable for characters, not counting the NUL
 };
 
-CString operator+(const CString& left, const char* right);
+// A call, never inlined: inlined, every use costs a copy and an append.
+__attribute__((noinline)) CString operator+(const CString& left, const char* right);

@@ -1,20 +1,22 @@
 #include "framework/dialog.h"
 
-void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+void DDX_Control(CDataExchange* exchange, int id, CControl& control) {
     if (control.m_hWnd == nullptr) control.m_hWnd = exchange->PrepareCtrl(id);
 }
 
+// Through the messages SetWindowTextA and GetWindowTextA send to a window
+// of this process.
 void DDX_Text(CDataExchange* exchange, int id, CString& text) {
     HWND control = exchange->PrepareCtrl(id);
     if (!exchange->m_bSaveAndValidate) {
-        SetWindowTextA(control, text);
+        SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(text)));
         return;
     }
-    int length = GetWindowTextLengthA(control);
+    int length = static_cast<int>(SendMessageA(control, WM_GETTEXTLENGTH, 0, 0));
     char* buffer = text.GetBuffer(length);
     if (!buffer) return;
     buffer[0] = 0;
-    GetWindowTextA(control, buffer, length + 1);
+    SendMessageA(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(buffer));
     text.ReleaseBuffer();
 }
 

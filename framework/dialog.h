@@ -2,6 +2,7 @@
 // that moves member variables into its controls and back.
 #pragma once
 
+#include "framework/controls.h"
 #include "framework/wnd.h"
 
 class CDialog;
@@ -18,7 +19,7 @@ public:
 
 // Binds control id to control on the first exchange only (the wrapper then
 // keeps the handle; it never owns the control).
-void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+void DDX_Control(CDataExchange* exchange, int id, CControl& control);
 // The control's whole text.
 void DDX_Text(CDataExchange* exchange, int id, CString& text);
 // A check box: 0 clear, 1 ticked, 2 indeterminate.
@@ -40,13 +41,13 @@ public:
     // IDOK (the default button, Enter): the default saves the controls into
     // the members and ends the dialog with IDOK.
     virtual void OnOK();
-    // IDCANCEL (Esc, the close box): the default ends with IDCANCEL.
-    virtual void OnCancel();
 
     // What you call
     // Runs the dialog modally over its parent (or AfxGetSafeOwner); returns
     // how it ended (IDOK, IDCANCEL, or -1 when it could not be shown).
-    virtual INT_PTR DoModal();
+    INT_PTR DoModal();
+    // IDCANCEL (Esc, the close box): ends the dialog with IDCANCEL.
+    void OnCancel();
     void EndDialog(int result) { ::EndDialog(m_hWnd, result); }
     // TRUE: controls to members; FALSE: members to controls.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);

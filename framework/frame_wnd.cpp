@@ -15,9 +15,13 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
     HINSTANCE instance = AfxGetInstanceHandle();
-    char title[256] = {};
-    LoadStringA(instance, resourceId, title, sizeof(title));
-    m_strTitle = title;
+    // Up to 255 characters, as a string resource holds; none when there is none.
+    char* title = m_strTitle.GetBuffer(255);
+    if (title) {
+        title[0] = 0;
+        LoadStringA(instance, resourceId, title, 256);
+        m_strTitle.ReleaseBuffer();
+    }
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
 
     // The title is always the frame's own, so the flag has nothing left to
@@ -33,9 +37,10 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
     return TRUE;
 }
 
-void CFrameWnd::OnSize(UINT type, int width, int height) {
-    CWnd::OnSize(type, width, height);
-    if (type != SIZE_MINIMIZED) RecalcLayout();
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && wParam != SIZE_MINIMIZED) RecalcLayout();
+    return result;
 }
 
 void CFrameWnd::RecalcLayout() {
@@ -43,7 +48,7 @@ void CFrameWnd::RecalcLayout() {
     if (!pane) return;
     RECT client;
     GetClientRect(&client);
-    MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
+    SetWindowPos(pane, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CFrameWnd::PostNcDestroy() {

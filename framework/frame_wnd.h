@@ -18,14 +18,14 @@ public:
     // What you override
     // The default gives the frame our frame class and a sunken client edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    // WM_SIZE: lays the pane over the whole client area.
-    void OnSize(UINT type, int width, int height) override;
+    // WM_SIZE (unless minimised) lays the pane over the whole client area.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The main window posts the quit message, then deletes the frame.
     void PostNcDestroy() override;
 
     // What you call
     // Creates the frame with the menu, icon and title string of resourceId.
-    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* parent = nullptr, void* context = nullptr);
     // Sizes the pane to the client area.
     void RecalcLayout();

@@ -10,10 +10,13 @@
 #include <windows.h>
 
 extern "C" {
-void* malloc(size_t size) { return HeapAlloc(GetProcessHeap(), 0, size ? size : 1); }
+// The local-memory functions allocate from the process heap on every target
+// system; fixed blocks are plain pointers, and LMEM_MOVEABLE lets a
+// reallocation move one.
+void* malloc(size_t size) { return LocalAlloc(LMEM_FIXED, size ? size : 1); }
 
 void free(void* block) {
-    if (block) HeapFree(GetProcessHeap(), 0, block);
+    if (block) LocalFree(block);
 }
 
 void* realloc(void* block, size_t size) {
@@ -22,6 +25,6 @@ void* realloc(void* block, size_t size) {
         free(block);
         return nullptr;
     }
-    return HeapReAlloc(GetProcessHeap(), 0, block, size);
+    return LocalReAlloc(block, size, LMEM_MOVEABLE);
 }
 }

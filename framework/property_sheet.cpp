@@ -30,15 +30,14 @@ PropertySheetFunction SystemPropertySheet() {
 
 CPropertyPage::CPropertyPage() : CDialog(0), m_bFirstSetActive(TRUE) { memset(&m_psp, 0, sizeof(m_psp)); }
 
-CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CPropertyPage() {
+// Construct clears the description itself.
+CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(0), m_bFirstSetActive(TRUE) {
     Construct(templateId, captionId);
 }
 
 void CPropertyPage::Construct(UINT templateId, UINT captionId) {
     m_nIDHelp = templateId;
     memset(&m_psp, 0, sizeof(m_psp));
-    // The first version's size: the wizard uses nothing newer, and the
-    // common controls of Windows 95 and NT 4 refuse sizes they do not know.
     // The first version's size: the wizard uses nothing newer, and the
     // common controls of Windows 95 and NT 4 refuse sizes they do not know.
     m_psp.dwSize = PROPSHEETPAGEA_V1_SIZE;

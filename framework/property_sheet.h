@@ -69,7 +69,7 @@ public:
     // Runs the sheet modally over its parent (or AfxGetSafeOwner); the
     // system's result (IDOK after Finish or OK, IDCANCEL after Cancel, -1
     // when it could not be shown).
-    virtual INT_PTR DoModal();
+    INT_PTR DoModal();
 
     // The system's description of the sheet; flags may be added before DoModal.
     PROPSHEETHEADERA m_psh;

@@ -10,11 +10,24 @@ size_t StringLength(const char* text) {
     return length;
 }
 
-char* StringAppend(char* destination, const char* source) {
-    char* end = destination + StringLength(destination);
-    while ((*end++ = *source++) != 0) {
+char* StringCopy(char* destination, const char* source) {
+    char* to = destination;
+    while ((*to++ = *source++) != 0) {
     }
     return destination;
+}
+
+char* StringAppend(char* destination, const char* source) {
+    StringCopy(destination + StringLength(destination), source);
+    return destination;
+}
+
+// As unsigned bytes, as the C library compares.
+int StringCompare(const char* first, const char* second) {
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(first);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(second);
+    while (*a && *a == *b) ++a, ++b;
+    return *a - *b;
 }
 
 char* StringFindLast(const char* text, int character) {

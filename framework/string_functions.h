@@ -8,7 +8,9 @@
 #include <stddef.h>
 
 size_t StringLength(const char* text);                                  // strlen
+char* StringCopy(char* destination, const char* source);                // strcpy
 char* StringAppend(char* destination, const char* source);              // strcat
+int StringCompare(const char* first, const char* second);               // strcmp
 char* StringFindLast(const char* text, int character);                  // strrchr
 void* MemoryFind(const void* block, int byte, size_t size);             // memchr
 void* MemoryMove(void* destination, const void* source, size_t size);  // memmove

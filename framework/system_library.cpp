@@ -39,9 +39,10 @@ HMODULE AfxLoadSystemLibrary(const char* fileName) {
     // With the search restricted, the bare name still finds a version that
     // the manifest asks for (side-by-side) and otherwise only the System
     // folder. Without the restriction, the full path is the only safe form.
-    if (g_searchRestricted) return LoadLibraryA(fileName);
+    // LoadLibraryExA with no flags is LoadLibraryA.
+    if (g_searchRestricted) return LoadLibraryExA(fileName, nullptr, 0);
     char path[MAX_PATH];
     if (!AfxGetSystemFolder(path) || strlen(path) + strlen(fileName) >= MAX_PATH) return nullptr;
     strcat(path, fileName);
-    return LoadLibraryA(path);
+    return LoadLibraryExA(path, nullptr, 0);
 }

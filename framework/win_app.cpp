@@ -7,25 +7,20 @@
 namespace {
 CWinApp* g_app = nullptr;
 
-// "C:\dir\Setup.exe" -> "Setup"
-void BaseNameWithoutExtension(const char* path, char* name, int size) {
+// "C:\dir\Setup.exe" becomes "Setup", in place.
+void KeepBaseNameWithoutExtension(char* path) {
     const char* start = path;
     for (const char* p = path; *p; ++p) {
         if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
     }
-    int length = 0;
-    while (start[length] && length < size - 1) {
-        name[length] = start[length];
-        ++length;
-    }
-    name[length] = 0;
-    char* dot = strrchr(name, '.');
+    memmove(path, start, strlen(start) + 1);
+    char* dot = strrchr(path, '.');
     if (dot) *dot = 0;
 }
 }  // namespace
 
 CWinApp::CWinApp(const char* appName)
-    : m_pszAppName(appName), m_hInstance(nullptr), m_pMainWnd(nullptr), m_defaultAppName{}, m_quitCode(0) {
+    : m_pszAppName(appName), m_hInstance(nullptr), m_pMainWnd(nullptr), m_quitCode(0) {
     g_app = this;
 }
 
@@ -57,11 +52,11 @@ int AfxWinMain(HINSTANCE instance) {
     app->m_hInstance = instance;
     AfxRestrictDllSearch();
     if (app->m_pszAppName == nullptr) {
-        char path[MAX_PATH];
-        DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-        path[length < MAX_PATH ? length : MAX_PATH - 1] = 0;
-        BaseNameWithoutExtension(path, app->m_defaultAppName, MAX_PATH);
-        app->m_pszAppName = app->m_defaultAppName;
+        char* name = app->m_defaultAppName;
+        DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
+        name[length < MAX_PATH ? length : MAX_PATH - 1] = 0;
+        KeepBaseNameWithoutExtension(name);
+        app->m_pszAppName = name;
     }
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();

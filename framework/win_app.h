@@ -18,10 +18,10 @@ public:
     virtual BOOL InitInstance();
     // Called last in every run; the result becomes the exit code.
     virtual int ExitInstance();
-    // The message loop; runs until WM_QUIT, then calls ExitInstance.
-    virtual int Run();
 
     // What you call
+    // The message loop; runs until WM_QUIT, then calls ExitInstance.
+    int Run();
     // The 3-D look is the system's own since Windows 95; kept for callers.
     BOOL Enable3dControls() { return TRUE; }
 

@@ -23,9 +23,9 @@ CWnd* AfxTakePendingWindow() {
 
 HWND AfxGetSafeOwner() {
     CWnd* main = AfxGetMainWnd();
-    HWND owner = main ? main->m_hWnd : nullptr;
-    if (owner && IsWindow(owner)) return GetLastActivePopup(owner);
-    return GetActiveWindow();
+    // Null for a handle that is no window (any more), as for none.
+    HWND popup = main && main->m_hWnd ? GetLastActivePopup(main->m_hWnd) : nullptr;
+    return popup ? popup : GetActiveWindow();
 }
 
 CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr) {}
@@ -62,31 +62,12 @@ void CWnd::OnFinalMessage() {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE:
-            return OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
-        case WM_PAINT:
-            OnPaint();
-            return 0;
-        case WM_SETFOCUS:
-            OnSetFocus(reinterpret_cast<HWND>(wParam));
-            return 0;
-        case WM_SIZE:
-            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
-            return 0;
-        case WM_CLOSE:
-            OnClose();
-            return 0;
         case WM_DESTROY:
             OnDestroy();
             return 0;
         case WM_COMMAND:
             if (OnCommand(wParam, lParam)) return 0;
             break;
-        case WM_NOTIFY: {
-            LRESULT result = 0;
-            if (OnNotify(wParam, lParam, &result)) return result;
-            break;
-        }
         default:
             break;
     }
@@ -103,28 +84,13 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-int CWnd::OnCreate(LPCREATESTRUCT createStruct) {
-    return static_cast<int>(DefWindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(createStruct)));
-}
-
-void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
-
-void CWnd::OnSetFocus(HWND oldWindow) { DefWindowProc(WM_SETFOCUS, reinterpret_cast<WPARAM>(oldWindow), 0); }
-
-void CWnd::OnSize(UINT type, int width, int height) { DefWindowProc(WM_SIZE, type, MAKELPARAM(width, height)); }
-
-// A subclassed window (the wizard sheet) keeps its own closing and clean-up:
-// both defaults pass the message on, and DefWindowProcA destroys a plain
-// window on WM_CLOSE as before.
-void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
-
+// A subclassed window (the wizard sheet) keeps its own clean-up: the default
+// passes the message on.
 void CWnd::OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 
 BOOL CWnd::OnCmdMsg(UINT, int, void*, AFX_CMDHANDLERINFO*) { return FALSE; }
-
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 void CWnd::PostNcDestroy() {}
 
@@ -199,12 +165,13 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
     return ::PostMessageA(m_hWnd, message, wParam, lParam);
 }
 
+// The messages GetWindowTextA sends to a window of this process.
 void CWnd::GetWindowText(CString& text) const {
-    int length = GetWindowTextLengthA(m_hWnd);
+    int length = static_cast<int>(SendMessage(WM_GETTEXTLENGTH));
     char* buffer = text.GetBuffer(length);
     if (!buffer) return;
     buffer[0] = 0;
-    ::GetWindowTextA(m_hWnd, buffer, length + 1);
+    SendMessage(WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(buffer));
     text.ReleaseBuffer();
 }
 
@@ -213,7 +180,9 @@ void CWnd::CenterWindow() {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     around = area;
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+    // Visible and not minimised, as its style says: an owner is a top-level window.
+    if (owner && (GetWindowLongA(owner, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) == WS_VISIBLE)
+        GetWindowRect(owner, &around);
     GetWindowRect(m_hWnd, &window);
     int width = window.right - window.left, height = window.bottom - window.top;
     int x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;

@@ -5,11 +5,13 @@
 // window procedure (CWnd::WindowProcedure). The object is attached to its
 // handle on the window's first message, which arrives before WM_NCCREATE,
 // and leaves the handle map on WM_NCDESTROY; PostNcDestroy then lets the
-// object delete itself if it lives on the heap. Messages reach the virtual
-// handlers below; a class overrides the ones it needs.
+// object delete itself if it lives on the heap. Messages reach the object's
+// WindowProc, each class's message map: it calls the class's own handler
+// for each message it handles and passes the rest to its base class.
 //
-// A CWnd that is not in the handle map (a control bound by DDX_Control, a
-// temporary from FromHandle) only wraps the handle: it never destroys it.
+// A CWnd that is not in the handle map (a temporary from FromHandle) only
+// wraps the handle: it never destroys it. Controls bound by DDX_Control are
+// plain handle wrappers (framework/controls.h).
 #pragma once
 
 #include <windows.h>
@@ -31,38 +33,30 @@ public:
     // Called with the CREATESTRUCT before the window is created; FALSE stops
     // the creation. The default gives a window without a class name ours.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    // WM_CREATE: 0 to go on, -1 to fail the creation.
-    virtual int OnCreate(LPCREATESTRUCT createStruct);
-    // WM_PAINT. The default validates the window as DefWindowProc would.
-    virtual void OnPaint();
-    // WM_SETFOCUS: this window got the focus from oldWindow (may be null).
-    virtual void OnSetFocus(HWND oldWindow);
-    // WM_SIZE.
-    virtual void OnSize(UINT type, int width, int height);
-    // WM_CLOSE. The default passes it on (a plain window is destroyed).
-    virtual void OnClose();
     // WM_DESTROY, while the window and its children still exist.
     virtual void OnDestroy();
-    // WM_COMMAND: TRUE when handled. The default routes to OnCmdMsg.
-    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // A command (id, notification code) offered along the routing chain;
     // TRUE when this object handled it. The default handles nothing.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
-    // WM_NOTIFY: TRUE when handled, with the answer in *result.
-    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // After the last message (WM_NCDESTROY): the handle is gone. Heap
     // objects that own themselves (frames) delete themselves here.
     virtual void PostNcDestroy();
-    // Every message of the window; the default calls the handlers above
-    // and passes everything else to DefWindowProc.
+    // Every message of the window: a class's message map. A class that
+    // handles a message (WM_CREATE, WM_PAINT, ...) overrides this, calls its
+    // own handler for that message and passes every other one to its base
+    // class's. The default calls OnDestroy, offers WM_COMMAND to OnCmdMsg and
+    // passes everything else to DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call
-    virtual BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
-                        CWnd* parent, UINT id, void* context = nullptr);
+    // A child window with this id (a style without WS_CHILD gets it).
+    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, void* context = nullptr);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                   int width, int height, HWND parent, HMENU menuOrId, void* param = nullptr);
-    virtual BOOL DestroyWindow();
+    BOOL DestroyWindow();
+    // WM_COMMAND: offered to OnCmdMsg as (id, notification code); TRUE when handled.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // The procedure a message not handled here goes to (the class's own
     // for a subclassed window, DefWindowProcA otherwise).
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -85,7 +79,7 @@ public:
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     HWND SetFocus() { return ::SetFocus(m_hWnd); }
     void GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
-    void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
+    void SetWindowText(const char* text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
     void GetWindowText(CString& text) const;
     HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
     HMENU GetMenu() const { return ::GetMenu(m_hWnd); }

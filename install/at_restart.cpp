@@ -1,5 +1,6 @@
 #include "install/at_restart.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "core/restart_rename.h"
@@ -35,10 +36,10 @@ bool WriteText(const char* path, const CString& text) {
 bool WininitPaths(char (&wininit)[MAX_PATH], char (&written)[MAX_PATH]) {
     UINT length = GetWindowsDirectoryA(wininit, MAX_PATH - 16);
     if (length == 0 || length >= MAX_PATH - 16) return false;
-    if (wininit[length - 1] != '\\') lstrcatA(wininit, "\\");
-    lstrcpyA(written, wininit);
-    lstrcatA(wininit, "WININIT.INI");
-    lstrcatA(written, "WININIT.NEW");
+    if (wininit[length - 1] != '\\') strcat(wininit, "\\");
+    strcpy(written, wininit);
+    strcat(wininit, "WININIT.INI");
+    strcat(written, "WININIT.NEW");
     return true;
 }
 

@@ -2,13 +2,19 @@
 // that holds it.
 #pragma once
 
+#include <unknwn.h>
+
+// One release for every interface type; a call, never inlined, as it runs
+// at the end of every scope that holds an interface.
+inline __attribute__((noinline)) void ReleaseInterface(IUnknown* object) {
+    if (object) object->Release();
+}
+
 template <typename Interface>
 class ComReference {
 public:
     ComReference() : m_interface(nullptr) {}
-    ~ComReference() {
-        if (m_interface) m_interface->Release();
-    }
+    ~ComReference() { ReleaseInterface(m_interface); }
     Interface* operator->() const { return m_interface; }
     Interface* Get() const { return m_interface; }
     // Where a call that hands out an interface puts it.

@@ -6,8 +6,8 @@
 #include "core/constants.h"
 #include "core/folder_path.h"
 #include "core/install_record_store.h"
-#include "core/reg_key_holder.h"
 #include "install/product_start.h"
+#include "install/registry_writer.h"
 #include "install/shortcut.h"
 
 namespace {
@@ -58,10 +58,10 @@ CString CreateProgramsGroup(const CString& installFolder, WriteFailure* failure)
 
 // "AutoUpdate" in the product key, which is opened for it alone.
 void WriteAutoUpdate(BYTE checkUpdates, WriteFailure* failure) {
-    RegKeyHolder key;
-    LONG result = key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS);
-    if (result == ERROR_SUCCESS) result = RegSetValueExA(key.Key(), VALUE_AUTO_UPDATE, 0, REG_BINARY, &checkUpdates, 1);
-    if (result != ERROR_SUCCESS) failure->Note("HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH "\\" VALUE_AUTO_UPDATE, result);
+    RegistryWriter key(failure);
+    LONG result = key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS, false);
+    if (result == ERROR_SUCCESS) key.Value(VALUE_AUTO_UPDATE, REG_BINARY, &checkUpdates, 1);
+    else failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_AUTO_UPDATE), result);
 }
 }  // namespace
 
@@ -72,7 +72,7 @@ void FinishInstallation(const CString& installFolder, const FinishChoices& choic
     if (choices.startMenuShortcut) programsFolder = CreateProgramsGroup(installFolder, failure);
     LONG stored = StoreInstallRecord(installFolder, desktopFolder, programsFolder);
     if (stored != ERROR_SUCCESS)
-        failure->Note("HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH "\\" VALUE_INSTALL_RECORD, stored);
+        failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_INSTALL_RECORD), stored);
     // Both values are in place before the product starts, so that it reads
     // this installation's settings and not an earlier one's.
     WriteAutoUpdate(choices.checkUpdates ? 1 : 0, failure);

@@ -1,13 +1,15 @@
 #include "install/folder_check.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "core/constants.h"
 #include "core/protected_folders.h"
+#include "core/text_join.h"
 #include "install/file_version.h"
 
 namespace {
-CString Quoted(const char* text) { return CString("\"") + text; }
+static_assert(kLongestInstallFolder - 1 == 188, "TEXT_FOLDER_TOO_LONG states the longest folder without its backslash");
 
 // The folder without its trailing backslash, as a file of that name has it.
 CString WithoutTrailingBackslash(const CString& folder) {
@@ -17,7 +19,7 @@ CString WithoutTrailingBackslash(const CString& folder) {
 
 bool IsOwnUninstaller(const CString& path) {
     CString productName;
-    return FileVersionReader().ReadProductName(path, &productName) && lstrcmpA(productName, OWN_PRODUCT_NAME) == 0;
+    return FileVersionReader().ReadProductName(path, &productName) && strcmp(productName, OWN_PRODUCT_NAME) == 0;
 }
 }  // namespace
 
@@ -42,18 +44,19 @@ FolderRuleResult CheckInstallFolder(const char* typed) {
 CString FolderRefusalText(const FolderRuleResult& check, const char* typed) {
     switch (check.verdict) {
         case FolderVerdict::Accepted: break;
-        case FolderVerdict::Empty: return TEXT_FOLDER_EMPTY;
-        case FolderVerdict::Relative: return Quoted(typed) + TEXT_FOLDER_RELATIVE;
-        case FolderVerdict::InvalidName: return Quoted(typed) + TEXT_FOLDER_INVALID_NAME;
-        case FolderVerdict::DriveRoot: return CString(TEXT_FOLDER_DRIVE_ROOT) + check.folder + PROGRAMS_GROUP_NAME ".";
-        case FolderVerdict::InsideWindows: return TEXT_FOLDER_INSIDE_WINDOWS;
-        case FolderVerdict::TooLong: {
-            char text[sizeof(TEXT_FOLDER_TOO_LONG) + 16];
-            wsprintfA(text, TEXT_FOLDER_TOO_LONG, kLongestInstallFolder - 1);
-            return text;
-        }
-        case FolderVerdict::NoSuchDrive: return CString(check.folder, 2) + TEXT_FOLDER_NO_SUCH_DRIVE;
-        case FolderVerdict::NotAFolder: return WithoutTrailingBackslash(check.folder) + TEXT_FOLDER_NOT_A_FOLDER;
+        case FolderVerdict::Empty: return JoinTexts(TEXT_FOLDER_EMPTY, TEXT_FOLDER_EXAMPLE);
+        case FolderVerdict::Relative: return JoinTexts("\"", typed, TEXT_FOLDER_RELATIVE, TEXT_FOLDER_EXAMPLE);
+        case FolderVerdict::InvalidName:
+            return JoinTexts("\"", typed, TEXT_FOLDER_INVALID_NAME, TEXT_FOLDER_ANOTHER, TEXT_FOLDER_EXAMPLE);
+        case FolderVerdict::DriveRoot: return JoinTexts(TEXT_FOLDER_DRIVE_ROOT, check.folder, PROGRAMS_GROUP_NAME, ".");
+        case FolderVerdict::InsideWindows:
+            return JoinTexts(TEXT_FOLDER_INSIDE_WINDOWS, TEXT_FOLDER_ANOTHER, TEXT_FOLDER_EXAMPLE);
+        case FolderVerdict::TooLong: return TEXT_FOLDER_TOO_LONG;
+        case FolderVerdict::NoSuchDrive:
+            return JoinTexts(CString(check.folder, 2), TEXT_FOLDER_NO_SUCH_DRIVE, TEXT_FOLDER_EXAMPLE);
+        case FolderVerdict::NotAFolder:
+            return JoinTexts(WithoutTrailingBackslash(check.folder), TEXT_FOLDER_NOT_A_FOLDER, TEXT_FOLDER_ANOTHER,
+                             TEXT_FOLDER_EXAMPLE);
     }
     return CString();
 }
@@ -65,7 +68,7 @@ bool FolderHoldsOtherFiles(const CString& folder) {
     bool holdsFiles = false;
     do {
         const char* name = found.cFileName;
-        if (lstrcmpA(name, ".") != 0 && lstrcmpA(name, "..") != 0) holdsFiles = true;
+        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) holdsFiles = true;
     } while (!holdsFiles && FindNextFileA(search, &found));
     FindClose(search);
     return holdsFiles && !IsOwnUninstaller(folder + FILE_UNINSTALLER);

@@ -1,17 +1,19 @@
 #include "install/install_engine.h"
 
+#include <string.h>
 #include <windows.h>
 
 #include "core/canonical_path.h"
 #include "core/constants.h"
 #include "core/folder_path.h"
 #include "core/install_record_store.h"
-#include "core/reg_key_holder.h"
 #include "framework/afx.h"
 #include "install/ad_runtime_block.h"
 #include "install/folder_check.h"
 #include "install/folder_levels.h"
 #include "install/platform_kind.h"
+#include "install/registry_writer.h"
+#include "install/whole_file.h"
 #include "install/uninstall_entry.h"
 #include "install/write_failure.h"
 
@@ -27,13 +29,6 @@ const ProductFile kProductFiles[] = {
 };
 
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-const char kProductKeyName[] = "HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH;
-
-CString SystemFolder() {
-    char folder[MAX_PATH];
-    AfxGetSystemFolder(folder);  // empty when it cannot be had: then "" as before
-    return WithTrailingBackslash(folder);
-}
 
 bool IsFolder(const char* path) {
     DWORD attributes = GetFileAttributesA(path);
@@ -58,26 +53,20 @@ bool CreateFolderTree(const CString& folder, WriteFailure* failure) {
 
 // A failed open and a failed write (a full disk) both count as a failed file.
 void WriteProductFile(const CString& path, const PayloadSegment& element, WriteFailure* failure) {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite) || !file.Write(element.data, element.size))
-        failure->Note(path, GetLastError());
+    DWORD error = WriteWholeFile(path, element.data, element.size);
+    if (error != ERROR_SUCCESS) failure->Note(path, error);
 }
 
-void WriteStringValue(HKEY key, const char* name, const CString& text, int platformKind, WriteFailure* failure) {
-    LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<const char*>(text)),
-                                 StringValueByteCount(text.GetLength(), platformKind));
-    if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" + name, result);
-}
-
+// The two string values go without their NUL where the registry does not
+// count it (StringValueByteCount).
 void WriteProductKey(const CString& folder, WriteFailure* failure) {
-    RegKeyHolder key;
-    LONG result = key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS);
-    if (result != ERROR_SUCCESS) return failure->Note(kProductKeyName, result);
+    RegistryWriter key(failure);
+    if (key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
     int platformKind = GetPlatformKind();
-    WriteStringValue(key.Key(), VALUE_DISPLAY_NAME, DISPLAY_NAME, platformKind, failure);
-    WriteStringValue(key.Key(), VALUE_UNINSTALL_STRING, folder + FILE_UNINSTALLER, platformKind, failure);
-    result = RegSetValueExA(key.Key(), VALUE_VERSIONS, 0, REG_BINARY, kVersions, sizeof(kVersions));
-    if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" VALUE_VERSIONS, result);
+    const CString uninstaller = folder + FILE_UNINSTALLER;
+    key.Value(VALUE_DISPLAY_NAME, REG_SZ, DISPLAY_NAME, StringValueByteCount(sizeof(DISPLAY_NAME) - 1, platformKind));
+    key.Value(VALUE_UNINSTALL_STRING, REG_SZ, uninstaller, StringValueByteCount(uninstaller.GetLength(), platformKind));
+    key.Value(VALUE_VERSIONS, REG_BINARY, kVersions, sizeof(kVersions));
 }
 
 // The record before the first file: a run stopped at any later moment
@@ -89,7 +78,8 @@ bool WriteFolderRecord(const CString& folder, WriteFailure* failure) {
     bool sameFolder = ReadInstallRecord(&earlier) && SamePath(earlier.installFolder, folder);
     LONG result = sameFolder ? StoreInstallRecord(folder, earlier.desktopFolder, earlier.programsFolder)
                              : StoreInstallRecord(folder, "", "");
-    if (result != ERROR_SUCCESS) failure->Note(CString(kProductKeyName) + "\\" VALUE_INSTALL_RECORD, result);
+    if (result != ERROR_SUCCESS)
+        failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_INSTALL_RECORD), result);
     return result == ERROR_SUCCESS;
 }
 
@@ -100,7 +90,9 @@ InstallOutcome Failed(const WriteFailure& failure, CString* message) {
 }  // namespace
 
 InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payload, CString* message) {
-    CString systemFolder = SystemFolder();
+    // With its trailing backslash ("\\" when it cannot be had).
+    char systemFolder[MAX_PATH];
+    if (!AfxGetSystemFolder(systemFolder)) strcpy(systemFolder, "\\");
     SetCurrentDirectoryA(systemFolder);
 
     // A payload without all five product files installs nothing: the
@@ -115,7 +107,7 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
         return InstallOutcome::Refused;
     }
     choices.installFolder = check.folder;
-    const CString folder = check.folder;
+    const CString& folder = choices.installFolder;
 
     // The runtime's licence before anything is written: declined, nothing is.
     const bool withRuntime = AdRuntimeComesAlong(choices.adChoice, choices.adRuntimeState, payload);

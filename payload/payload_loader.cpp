@@ -2,11 +2,11 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
 
 #include "payload/decompressor.h"
 #include "payload/payload_check.h"
 #include "codec/payload_format.h"
-#include "framework/file.h"
 
 namespace {
 // A file image in memory, released on every path.
@@ -16,15 +16,20 @@ struct FileImage {
     ~FileImage() { free(bytes); }
 };
 
+// Every byte of the file; other programs may read and write it meanwhile.
 bool ReadWholeFile(const char* path, FileImage* image) {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-    DWORD length = file.GetLength();
-    if (length == static_cast<DWORD>(-1)) return false;
-    image->bytes = static_cast<uint8_t*>(malloc(length ? length : 1));
-    if (!image->bytes) return false;
-    image->length = length;
-    return file.Read(image->bytes, length) == length;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD high = 0;
+    DWORD length = GetFileSize(file, &high);
+    DWORD got = 0;
+    bool read = high == 0 && length != INVALID_FILE_SIZE &&
+                (image->bytes = static_cast<uint8_t*>(malloc(length ? length : 1))) != nullptr &&
+                ReadFile(file, image->bytes, length, &got, nullptr) && got == length;
+    image->length = got;
+    CloseHandle(file);
+    return read;
 }
 
 bool AppendCopy(PayloadArray* payload, const uint8_t* bytes, uint32_t length) {

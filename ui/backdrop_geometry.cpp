@@ -7,25 +7,29 @@ const int kTextInset = 25;
 // Fonts shrink no further once they are this small.
 const int kSmallestShrinkingHeight = 25;
 
-// Positions and heights are truncated toward zero, never rounded.
-int Truncate(double value) { return static_cast<int>(value); }
+// The geometry is whole-number arithmetic. The figures it reproduces are
+// fractions truncated toward zero (a band's share of the height, a colour
+// a band's way between two, the shadows' 0.4 % and 0.2 %, a fifth less of a
+// font): every one of them is a whole number divided by 256, 1,000 or 5,
+// which integer division truncates exactly, where floating point would
+// need the processor's rounding mode switched for every conversion.
 
-int MixChannel(float start, float end, float weight) {
-    return static_cast<int>(start * (1.0f - weight) + end * weight);
+// start * (1 - index/256) + end * index/256, truncated.
+int MixChannel(int start, int end, int index) {
+    return (start * (BACKDROP_BAND_COUNT - index) + end * index) / BACKDROP_BAND_COUNT;
 }
+
+// whole + perMille/1000 * length, truncated; the sum is never negative.
+int PlusPerMille(int whole, int perMille, int length) { return (whole * 1000 + perMille * length) / 1000; }
 }  // namespace
 
 BackdropBand GetBackdropBand(int index, int clientHeight) {
-    // Single precision is exact here: every product stays far below 2^24.
-    const float step = 1.0f / BACKDROP_BAND_COUNT;
-    float bandHeight = static_cast<float>(clientHeight) * step;
-    float weight = static_cast<float>(index) * step;  // never reaches 1
     BackdropBand band;
-    band.top = static_cast<int>(static_cast<float>(index) * bandHeight);
-    band.bottom = static_cast<int>(static_cast<float>(index + 1) * bandHeight);
-    band.colour.red = MixChannel(30.0f, 17.0f, weight);
-    band.colour.green = MixChannel(200.0f, 17.0f, weight);
-    band.colour.blue = MixChannel(210.0f, 34.0f, weight);
+    band.top = index * clientHeight / BACKDROP_BAND_COUNT;
+    band.bottom = (index + 1) * clientHeight / BACKDROP_BAND_COUNT;
+    band.colour.red = MixChannel(30, 17, index);
+    band.colour.green = MixChannel(200, 17, index);
+    band.colour.blue = MixChannel(210, 34, index);
     return band;
 }
 
@@ -45,7 +49,7 @@ int FitFontHeight(BackdropFontStart start, CreateFontAndMeasure measure, void* c
     // "At most 70 %" in whole numbers: 0.7 has no exact binary form, and the
     // stub's x87 and a native build would disagree on widths like 700 of 1000.
     while (10LL * width > 7LL * start.availableWidth && height > kSmallestShrinkingHeight) {
-        height = Truncate(height * 0.8);
+        height = height * 4 / 5;
         width = measure(context, height, BACKDROP_FONT_SHRUNK_QUALITY);
     }
     return height;
@@ -55,8 +59,8 @@ BackdropTextPlace TitlePlace(int clientWidth, int clientHeight) {
     // The shadow sits 0.4 % of the text rectangle's own size right and down.
     BackdropTextPlace place = {
         {kTextInset, kTextInset, clientWidth, clientHeight},
-        {Truncate(kTextInset + 0.004 * (clientWidth - kTextInset)),
-         Truncate(kTextInset + 0.004 * (clientHeight - kTextInset)), clientWidth, clientHeight},
+        {PlusPerMille(kTextInset, 4, clientWidth - kTextInset), PlusPerMille(kTextInset, 4, clientHeight - kTextInset),
+         clientWidth, clientHeight},
     };
     return place;
 }
@@ -67,8 +71,7 @@ BackdropTextPlace NoticePlace(int clientWidth, int clientHeight) {
     int top = clientHeight - clientHeight / 12;
     BackdropTextPlace place = {
         {kTextInset, top, clientWidth, clientHeight},
-        {Truncate(kTextInset + 0.002 * clientWidth), Truncate(top + 0.002 * clientHeight), clientWidth,
-         clientHeight},
+        {PlusPerMille(kTextInset, 2, clientWidth), PlusPerMille(top, 2, clientHeight), clientWidth, clientHeight},
     };
     return place;
 }

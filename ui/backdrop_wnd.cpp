@@ -60,9 +60,10 @@ BOOL CBackdropWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-BOOL CBackdropWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
-                          CWnd* parent, UINT id, void* context) {
-    return CWnd::Create(className, windowName, style, rect, parent, id, context) ? TRUE : FALSE;
+LRESULT CBackdropWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return CWnd::WindowProc(message, wParam, lParam);
+    OnPaint();
+    return 0;
 }
 
 void CBackdropWnd::OnPaint() {

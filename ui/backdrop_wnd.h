@@ -13,17 +13,17 @@ public:
     // What it overrides
     // A child without border, of its own redraw-on-resize class.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
-                UINT id, void* context = nullptr) override;
-    // The whole backdrop; the first paint also runs the wizard, and paints
-    // that arrive while it runs draw without starting it again.
-    void OnPaint() override;
+    // The message map: WM_PAINT to OnPaint.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CFont* m_pTitleFont;   // fitted on the first paint, reused afterwards
     CFont* m_pNoticeFont;
     BYTE m_bWizardStarted;
 
 private:
+    // The whole backdrop; the first paint also runs the wizard, and paints
+    // that arrive while it runs draw without starting it again.
+    void OnPaint();
     // Draws text twice, black into the shadow rectangle and then in the
     // foreground colour, creating and fitting *font on first use.
     void PaintText(CDC& dc, CFont*& font, const char* text, int width, int height, bool isTitle);

@@ -1,9 +1,8 @@
 #include "ui/prop_startup.h"
 
-#include <string.h>
-
 #include "core/setup_state.h"
 #include "res/resource.h"
+#include "ui/licence_box.h"
 
 IMPLEMENT_DYNCREATE(CPropStartup)
 
@@ -20,18 +19,8 @@ BOOL CPropStartup::OnInitDialog() {
     // A complete payload always holds the licence; a shorter one shows an
     // empty box rather than reading past the payload.
     const PayloadArray& payload = SetupState().m_payload;
-    if (payload.Has(kElementLicence)) {
-        const PayloadSegment& licence = payload[kElementLicence];
-        const char* text = reinterpret_cast<const char*>(licence.data);
-        // The text ends at the element's end or at its first NUL byte.
-        const void* nul = memchr(text, 0, licence.size);
-        m_strText = CString(text, nul ? static_cast<int>(static_cast<const char*>(nul) - text)
-                                      : static_cast<int>(licence.size));
-    }
-
-    m_ctlText.SetSel(-1, 0);
-    m_ctlText.SetBackgroundColor(FALSE, GetSysColor(COLOR_BTNFACE));
-    m_ctlText.SetTargetDevice(nullptr, 0);
+    if (payload.Has(kElementLicence)) m_strText = LicenceText(payload[kElementLicence]);
+    PrepareLicenceBox(m_ctlText);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -6,12 +6,12 @@
 #include "core/constants.h"
 #include "core/exit_codes.h"
 #include "core/install_record_store.h"
-#include "core/system_error_text.h"
+#include "core/registry_name.h"
 #include "framework/afx.h"
 #include "framework/arguments.h"
 #include "framework/string_functions.h"
-#include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
+#include "uninstall/run_messages.h"
 
 namespace {
 const DWORD kUninstallerEndMilliseconds = 20000;
@@ -44,16 +44,38 @@ bool ProductFilesAreGone(const InstallRecordParts& record) {
     return true;
 }
 
+// The product key and everything below it; its parent, the maker's key, stays.
 LONG DeleteProductKey() {
-    RegKeyHolder maker;
-    LONG result = maker.Open(HKEY_CURRENT_USER, MAKER_KEY_PATH, KEY_ALL_ACCESS);
-    return result == ERROR_SUCCESS ? maker.DeleteKeyTree(PRODUCT_KEY_NAME) : result;
+    RegKeyHolder user;
+    LONG result = user.Open(HKEY_CURRENT_USER, "", KEY_ALL_ACCESS);
+    return result == ERROR_SUCCESS ? user.DeleteKeyTree(PRODUCT_KEY_PATH) : result;
 }
 
-// What could not be removed, with the system's reason.
-void ShowRemains(CWnd& owner, const CString& what, DWORD error) {
-    CString text = CString(TEXT_NOT_ALL_REMOVED) + what + "\n" + SystemErrorText(error) + TEXT_RUN_AGAIN;
-    owner.MessageBox(text, AfxGetApp()->m_pszAppName, MB_OK | MB_ICONERROR);
+// Leaves the folder (the uninstaller was started from inside it) so that
+// it can go; it stays when it holds the user's own files.
+void RemoveInstallFolder(const CString& installFolder) {
+    char windowsFolder[MAX_PATH];
+    DWORD length = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
+    if (length != 0 && length < MAX_PATH) SetCurrentDirectoryA(windowsFolder);
+    RemoveDirectoryA(FolderToRemove(installFolder));
+}
+
+// The uninstaller, the folder and the product key, in that order: the key
+// and its record stay while the uninstaller does, so that the uninstaller,
+// run again, can finish.
+int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, RunMessages& messages) {
+    if (!DeleteFileA(uninstallerPath) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, uninstallerPath, GetLastError(), TEXT_RUN_AGAIN);
+        return kExitFailed;
+    }
+    RemoveInstallFolder(installFolder);
+    LONG deleted = DeleteProductKey();
+    if (deleted != ERROR_SUCCESS) {
+        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH), deleted, TEXT_RUN_AGAIN);
+        return kExitFailed;
+    }
+    messages.Show(TEXT_UNINSTALL_DONE, MB_OK, CAPTION_UNINSTALL_DONE);
+    return kExitDone;
 }
 }  // namespace
 
@@ -66,30 +88,6 @@ int RunCleanup() {
         return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
-    const bool quiet = AfxArgumentCount() >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0;
-    CWnd owner;
-    if (!quiet) owner.Attach(CreateOwnerWindow());
-    int exitCode = kExitFailed;
-    if (!DeleteFileA(uninstallerPath) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        // The product key and its record stay, so that the uninstaller,
-        // run again, can finish.
-        if (!quiet) ShowRemains(owner, uninstallerPath, GetLastError());
-    } else {
-        // Leave the folder (the uninstaller was started from inside it) so
-        // that it can go; it stays when it holds the user's own files.
-        char windowsFolder[MAX_PATH];
-        DWORD length = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
-        if (length != 0 && length < MAX_PATH) SetCurrentDirectoryA(windowsFolder);
-        RemoveDirectoryA(FolderToRemove(record.installFolder));
-
-        LONG deleted = DeleteProductKey();
-        if (deleted != ERROR_SUCCESS) {
-            if (!quiet) ShowRemains(owner, "HKEY_CURRENT_USER\\" PRODUCT_KEY_PATH, deleted);
-        } else {
-            if (!quiet) owner.MessageBox(TEXT_UNINSTALL_DONE, CAPTION_UNINSTALL_DONE, MB_OK);
-            exitCode = kExitDone;
-        }
-    }
-    if (!quiet) DestroyOwnerWindow(owner);
-    return exitCode;
+    RunMessages messages(AfxArgumentCount() >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
+    return RemoveWhatIsLeft(uninstallerPath, record.installFolder, messages);
 }

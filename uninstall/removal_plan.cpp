@@ -1,6 +1,9 @@
 #include "uninstall/removal_plan.h"
 
+#include "core/ascii_case.h"
+#include "core/command_line.h"
 #include "core/constants.h"
+#include "core/text_join.h"
 #include "core/folder_path.h"
 
 namespace {
@@ -11,18 +14,24 @@ const char* const kProductFiles[] = {
     FILE_PROGRAM, FILE_LICENCE, "VO3Zevade.htm", FILE_DOCUMENT, "SiteList.txs", FILE_WHATS_NEW, "WhatsNew.txt",
 };
 
-CString Decimal(long value) {
-    char digits[16];
-    int count = 0;
+// *path = folder + name, without a temporary.
+void Join(CString* path, const CString& folder, const char* name) {
+    *path = folder;
+    *path += name;
+}
+
+// Decimal digits, with a minus sign when negative, written backwards from
+// the end of digits (16 bytes); returns where they start.
+const char* DecimalText(long value, char (&digits)[16]) {
+    char* start = digits + sizeof(digits) - 1;
+    *start = 0;
     unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        *--start = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
-    CString text;
-    if (value < 0) text += '-';
-    while (count) text += digits[--count];
-    return text;
+    if (value < 0) *--start = '-';
+    return start;
 }
 }  // namespace
 
@@ -30,20 +39,20 @@ RemovalPlan PlanRemoval(const InstallRecordParts& record) {
     RemovalPlan plan;
     plan.installFolder = WithTrailingBackslash(record.installFolder);
     plan.fileCount = 0;
-    for (const char* name : kProductFiles) plan.files[plan.fileCount++] = plan.installFolder + name;
-    plan.cacheFolder = plan.installFolder + "Cache";
-    plan.cachePattern = plan.cacheFolder + "\\*.tfc";
+    for (const char* name : kProductFiles) Join(&plan.files[plan.fileCount++], plan.installFolder, name);
+    Join(&plan.cacheFolder, plan.installFolder, "Cache");
+    Join(&plan.cachePattern, plan.cacheFolder, "\\*.tfc");
     if (!record.desktopFolder.IsEmpty())
-        plan.desktopShortcut = WithTrailingBackslash(record.desktopFolder) + LINK_PRODUCT;
+        Join(&plan.desktopShortcut, WithTrailingBackslash(record.desktopFolder), LINK_PRODUCT);
     if (!record.programsFolder.IsEmpty()) {
-        plan.groupFolder = WithTrailingBackslash(record.programsFolder) + PROGRAMS_GROUP_NAME;
-        plan.groupShortcuts[0] = plan.groupFolder + "\\" LINK_PRODUCT;
-        plan.groupShortcuts[1] = plan.groupFolder + "\\" LINK_UNINSTALLER;
+        Join(&plan.groupFolder, WithTrailingBackslash(record.programsFolder), PROGRAMS_GROUP_NAME);
+        Join(&plan.groupShortcuts[0], plan.groupFolder, "\\" LINK_PRODUCT);
+        Join(&plan.groupShortcuts[1], plan.groupFolder, "\\" LINK_UNINSTALLER);
     }
     return plan;
 }
 
-CString AdRuntimeUninstallParameters() { return CString("-uninstall -sid=") + Decimal(AD_RUNTIME_ID); }
+CString AdRuntimeUninstallParameters() { return "-uninstall -sid=" AD_RUNTIME_ID_TEXT(AD_RUNTIME_ID); }
 
 CString FolderToRemove(const CString& installFolder) {
     int length = installFolder.GetLength();
@@ -56,11 +65,8 @@ CString RecordedUninstallerPath(const CString& installFolder) {
 }
 
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath) {
-    CString line("\"");
-    line += copyPath;
-    line += "\" ";
-    line += Decimal(processHandle);
-    line += " \"";
+    char digits[16];
+    CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
     line += uninstallerPath;
     line += "\"";
     return line;

@@ -1,9 +1,9 @@
 #include "uninstall/removal_steps.h"
 
-#include <shellapi.h>
-
 #include "core/constants.h"
 #include "core/reg_key_holder.h"
+#include "core/registry_name.h"
+#include "core/text_join.h"
 #include "framework/afx.h"
 
 namespace {
@@ -29,24 +29,34 @@ bool IsInUse(const CString& path) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// Calls visit(path) for each "*.tfc" file of the cache folder.
-template <typename Visit>
-void ForEachCacheFile(const RemovalPlan& plan, Visit visit) {
+// Calls visit(path, context) for each "*.tfc" file of the cache folder
+// until it returns false.
+void ForEachCacheFile(const RemovalPlan& plan, bool (*visit)(const CString& path, void* context), void* context) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(plan.cachePattern, &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !visit(plan.cacheFolder + "\\" + found.cFileName))
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !visit(JoinTexts(plan.cacheFolder, "\\", found.cFileName), context))
             break;
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
 
+bool DeleteCacheFile(const CString& path, void* remains) {
+    DeleteProductFile(path, static_cast<Remains*>(remains));
+    return true;
+}
+
+// Notes the file in use and stops there.
+bool NoteCacheFileInUse(const CString& path, void* inUse) {
+    if (!IsInUse(path)) return true;
+    *static_cast<CString*>(inUse) = path;
+    return false;
+}
+
 void RemoveCache(const RemovalPlan& plan, Remains* remains) {
-    ForEachCacheFile(plan, [&](const CString& path) {
-        DeleteProductFile(path, remains);
-        return true;
-    });
+    ForEachCacheFile(plan, DeleteCacheFile, remains);
     RemoveDirectoryA(plan.cacheFolder);
 }
 
@@ -58,12 +68,14 @@ void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
     }
 }
 
-void RemoveEntryUnder(HKEY root, const char* rootName, Remains* remains) {
-    RegKeyHolder uninstallKey;
-    if (uninstallKey.Open(root, UNINSTALL_KEY_PATH, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
-    LONG result = uninstallKey.DeleteKeyTree(UNINSTALL_ENTRY_NAME);
+// Only where the root can be written at all (HKEY_LOCAL_MACHINE needs
+// administrator rights); the entry's path names it below the root.
+void RemoveEntryUnder(HKEY root, Remains* remains) {
+    RegKeyHolder writableRoot;
+    if (writableRoot.Open(root, "", KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
+    LONG result = writableRoot.DeleteKeyTree(UNINSTALL_ENTRY_PATH);
     if (result != ERROR_SUCCESS && !IsMissing(result))
-        remains->Note(CString(rootName) + "\\" UNINSTALL_KEY_PATH "\\" UNINSTALL_ENTRY_NAME, result);
+        remains->Note(RegistryName(root, UNINSTALL_ENTRY_PATH), result);
 }
 }  // namespace
 
@@ -77,10 +89,7 @@ CString FirstProductFileInUse(const RemovalPlan& plan) {
     for (int i = 0; i < plan.fileCount; ++i)
         if (IsInUse(plan.files[i])) return plan.files[i];
     CString inUse;
-    ForEachCacheFile(plan, [&](const CString& path) {
-        if (IsInUse(path)) inUse = path;
-        return inUse.IsEmpty();
-    });
+    ForEachCacheFile(plan, NoteCacheFileInUse, &inUse);
     return inUse;
 }
 
@@ -91,16 +100,6 @@ void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
 }
 
 void RemoveUninstallEntries(Remains* remains) {
-    RemoveEntryUnder(HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE", remains);
-    RemoveEntryUnder(HKEY_CURRENT_USER, "HKEY_CURRENT_USER", remains);
-}
-
-// The runtime's setup program lives in the System folder; it is started by
-// its full path there, so that a program of the same name in the current
-// directory (the uninstaller runs from the installation folder) never runs.
-void StartAdRuntimeRemoval() {
-    char setup[MAX_PATH];
-    if (!AfxGetSystemFolder(setup) || lstrlenA(setup) + lstrlenA(AD_RUNTIME_SETUP) >= MAX_PATH) return;
-    lstrcatA(setup, AD_RUNTIME_SETUP);
-    ShellExecuteA(nullptr, nullptr, setup, AdRuntimeUninstallParameters(), nullptr, SW_SHOWNORMAL);
+    RemoveEntryUnder(HKEY_LOCAL_MACHINE, remains);
+    RemoveEntryUnder(HKEY_CURRENT_USER, remains);
 }

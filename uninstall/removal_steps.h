@@ -30,6 +30,3 @@ void RemoveProductFiles(const RemovalPlan& plan, Remains* remains);
 // HKEY_CURRENT_USER (where an installation without the machine's key
 // writes it), where there is one.
 void RemoveUninstallEntries(Remains* remains);
-
-// The runtime's setup program, by its full path in the System folder.
-void StartAdRuntimeRemoval();

@@ -1,5 +1,7 @@
 #include "uninstall/self_removal.h"
 
+#include <string.h>
+
 #include "core/private_temp_file.h"
 #include "framework/system_library.h"
 #include "uninstall/removal_plan.h"
@@ -11,8 +13,8 @@ const DWORD kHandOverMilliseconds = 3000;
 // written as ".new" and started as ".tmp".
 bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
     if (!UnpredictableTempPath("Del", ".new", written)) return false;
-    lstrcpyA(started, written);
-    lstrcpyA(started + lstrlenA(started) - 4, ".tmp");
+    strcpy(started, written);
+    strcpy(started + strlen(started) - 4, ".tmp");
     return true;
 }
 
@@ -111,7 +113,7 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     if (!renamed) *error = GetLastError();
     if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
         renamed = true;
-        lstrcpyA(started, written);
+        strcpy(started, written);
     }
     if (!renamed || !HoldsExactly(m_held, image)) {
         if (renamed) *error = ERROR_FILE_INVALID;

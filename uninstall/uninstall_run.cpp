@@ -1,67 +1,38 @@
 #include "uninstall/uninstall_run.h"
 
+#include <string.h>
 #include <windows.h>
 
+#include "core/ad_runtime_setup.h"
 #include "core/canonical_path.h"
 #include "core/constants.h"
 #include "core/install_record_store.h"
 #include "core/exit_codes.h"
+#include "core/reg_key_holder.h"
 #include "core/setup_state.h"
-#include "core/system_error_text.h"
+#include "core/text_join.h"
 #include "framework/afx.h"
-#include "uninstall/owner_window.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall/removal_steps.h"
+#include "uninstall/run_messages.h"
 #include "uninstall/self_removal.h"
 
 namespace {
-// The run's messages, owned by its hidden window, captioned with the
-// application's name unless a caption is given.
-// Quiet (the unattended run), it shows nothing at all.
-class UninstallMessages {
-public:
-    explicit UninstallMessages(bool quiet) : m_quiet(quiet) {
-        if (!quiet) m_owner.Attach(CreateOwnerWindow());
-    }
-    ~UninstallMessages() {
-        if (!m_quiet) DestroyOwnerWindow(m_owner);
-    }
-
-    bool Quiet() const { return m_quiet; }
-    // The answer; IDCANCEL when quiet.
-    int Show(const char* text, UINT type, const char* caption = nullptr) {
-        if (m_quiet) return IDCANCEL;
-        return m_owner.MessageBox(text, caption ? caption : AfxGetApp()->m_pszAppName, type);
-    }
-
-private:
-    bool m_quiet;
-    CWnd m_owner;
-};
-
-// This uninstaller's own folder, with its trailing backslash.
-CString OwnFolder(const char* ownPath) {
-    int end = lstrlenA(ownPath);
-    while (end > 0 && ownPath[end - 1] != '\\') --end;
-    return CString(ownPath, end);
-}
-
-CString PathAndReason(const CString& path, DWORD error) { return path + "\n" + SystemErrorText(error); }
-
 // Asks until no product file is in use any more; false when the user
 // cancels, and at once when nobody can be asked.
-bool WaitForFilesInUse(const RemovalPlan& plan, UninstallMessages& messages) {
+bool WaitForFilesInUse(const RemovalPlan& plan, RunMessages& messages) {
     for (;;) {
         CString inUse = FirstProductFileInUse(plan);
         if (inUse.IsEmpty()) return true;
-        CString text = CString(TEXT_FILE_IN_USE_1) + inUse + TEXT_FILE_IN_USE_2;
-        if (messages.Show(text, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return false;
+        if (messages.Show(JoinTexts(TEXT_FILE_IN_USE_1, inUse, TEXT_FILE_IN_USE_2),
+                          MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
+            return false;
     }
 }
 
 // Everything after the checks: the copy is made first, so that a copy
 // that cannot be made leaves the installation whole.
-int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, UninstallMessages& messages) {
+int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, RunMessages& messages) {
     RemovalPlan plan = PlanRemoval(record);
     if (!WaitForFilesInUse(plan, messages)) return kExitRefused;
 
@@ -69,24 +40,23 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Un
     CString copyPath;
     DWORD error = ERROR_SUCCESS;
     if (!copy.Prepare(SetupState().m_payload[kElementStub], &copyPath, &error)) {
-        messages.Show(CString(TEXT_NO_SELF_REMOVAL) + PathAndReason(copyPath, error), MB_OK | MB_ICONERROR);
+        messages.ShowFailure(TEXT_NO_SELF_REMOVAL, copyPath, error);
         return kExitFailed;
     }
 
-    StartAdRuntimeRemoval();
+    StartAdRuntimeSetup(AdRuntimeUninstallParameters());
     Remains remains;
     RemoveProductFiles(plan, &remains);
     // The entry, the product key, its record and this uninstaller stay
     // while anything else does: running Uninstall.exe again finishes.
     if (!remains.Any()) RemoveUninstallEntries(&remains);
     if (remains.Any()) {
-        messages.Show(CString(TEXT_NOT_ALL_REMOVED) + PathAndReason(remains.what, remains.error) + TEXT_RUN_AGAIN,
-                      MB_OK | MB_ICONERROR);
+        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, remains.what, remains.error, TEXT_RUN_AGAIN);
         return kExitFailed;
     }
     // The copy is as quiet as this run.
     if (!copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : "", &error)) {
-        messages.Show(CString(TEXT_NO_SELF_REMOVAL) + SystemErrorText(error) + TEXT_RUN_AGAIN, MB_OK | MB_ICONERROR);
+        messages.ShowFailure(TEXT_NO_SELF_REMOVAL, "", error, TEXT_RUN_AGAIN);
         return kExitFailed;
     }
     return kExitDone;
@@ -94,7 +64,7 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Un
 }  // namespace
 
 int RunUninstall(bool quiet) {
-    UninstallMessages messages(quiet);
+    RunMessages messages(quiet);
     if (!quiet &&
         messages.Show(TEXT_CONFIRM_UNINSTALL, MB_YESNO | MB_ICONQUESTION, CAPTION_CONFIRM_UNINSTALL) != IDYES)
         return kExitRefused;
@@ -112,12 +82,18 @@ int RunUninstall(bool quiet) {
     // Only the installation this uninstaller belongs to: a copy elsewhere,
     // or an older installation's after a newer one moved the record, would
     // otherwise delete the files of whatever folder the record names.
-    char ownPath[MAX_PATH] = {};
+    char ownPath[MAX_PATH];
     DWORD length = GetModuleFileNameA(nullptr, ownPath, MAX_PATH);
-    CString ownFolder = OwnFolder(ownPath);
-    if (length == 0 || length >= MAX_PATH || !SamePath(ownFolder, record.installFolder)) {
-        messages.Show(CString(TEXT_NOT_THIS_INSTALLATION_1) + ownFolder + TEXT_NOT_THIS_INSTALLATION_2 +
-                          record.installFolder + TEXT_NOT_THIS_INSTALLATION_3,
+    if (length >= MAX_PATH) length = 0;
+    ownPath[length] = 0;
+    // The folder with its trailing backslash: the path up to its last one.
+    char ownFolder[MAX_PATH];
+    strcpy(ownFolder, ownPath);
+    char* lastBackslash = strrchr(ownFolder, '\\');
+    *(lastBackslash ? lastBackslash + 1 : ownFolder) = 0;
+    if (length == 0 || !SamePath(ownFolder, record.installFolder)) {
+        messages.Show(JoinTexts(TEXT_NOT_THIS_INSTALLATION_1, ownFolder, TEXT_NOT_THIS_INSTALLATION_2,
+                                record.installFolder, TEXT_NOT_THIS_INSTALLATION_3),
                       MB_OK | MB_ICONEXCLAMATION);
         return kExitRefused;
     }

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,31 @@ const char* const kTexts[] = {"", "a", "C:\\Program Files\\TarnixFTP\\Uninstall.
 
 TEST(StringFunctions, StringLengthAsStrlen) {
     for (const char* text : kTexts) EXPECT_EQ(StringLength(text), std::strlen(text)) << text;
+}
+
+TEST(StringFunctions, StringCopyAsStrcpy) {
+    for (const char* text : kTexts) {
+        char ours[128], theirs[128];
+        std::memset(ours, 'x', sizeof ours);
+        std::memset(theirs, 'x', sizeof theirs);
+        EXPECT_EQ(StringCopy(ours, text), ours);
+        std::strcpy(theirs, text);
+        EXPECT_EQ(std::memcmp(ours, theirs, sizeof ours), 0) << text;
+    }
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Every pair of texts, prefixes of one another among them, and high bytes
+// against low ones (which compare as unsigned).
+TEST(StringFunctions, StringCompareAsStrcmp) {
+    const char* const more[] = {"Setup", "Setup.exe", "Setup.exf", "\x7F", "\x80"};
+    std::vector<const char*> texts(std::begin(kTexts), std::end(kTexts));
+    texts.insert(texts.end(), std::begin(more), std::end(more));
+    for (const char* first : texts)
+        for (const char* second : texts)
+            EXPECT_EQ(Sign(StringCompare(first, second)), Sign(std::strcmp(first, second)))
+                << "[" << first << "] [" << second << "]";
 }
 
 TEST(StringFunctions, StringAppendAsStrcat) {

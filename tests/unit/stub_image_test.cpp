@@ -86,22 +86,22 @@ const char* const kDeliberateImports[][2] = {
                      "GetCurrentThreadId GetDriveTypeA GetExitCodeProcess GetFileAttributesA GetFileSize GetFullPathNameA "
                      "GetLastError GetModuleFileNameA GetModuleHandleA GetProcAddress GetShortPathNameA "
                      "GetSystemDirectoryA GetTempPathA GetTickCount GetVersionExA "
-                     "GetWindowsDirectoryA IsDBCSLeadByte LoadLibraryA LoadLibraryExA LocalFree MoveFileA MoveFileExA "
+                     "GetWindowsDirectoryA IsDBCSLeadByte LoadLibraryExA MoveFileA MoveFileExA "
                      "MultiByteToWideChar "
                      "OpenProcess QueryPerformanceCounter ReadFile RemoveDirectoryA SetCurrentDirectoryA "
                      "SetLastError Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
-                     "lstrcatA lstrcmpA lstrcmpiA lstrcpyA lstrlenA "
+                     "lstrcmpiA "
                      // The heap behind malloc, realloc and free (framework/process_heap.cpp).
-                     "GetProcessHeap HeapAlloc HeapFree HeapReAlloc"},
+                     "LocalAlloc LocalFree LocalReAlloc"},
     {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},
     {"shell32.dll", "SHBrowseForFolderA SHGetPathFromIDListA SHGetSpecialFolderLocation ShellExecuteA"},
     {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
                    "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
-                   "GetActiveWindow GetClassInfoA GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
-                   "GetSysColor GetWindow GetWindowLongA GetWindowRect GetWindowTextA "
-                   "GetWindowTextLengthA IsIconic IsWindow IsWindowVisible LoadCursorA LoadIconA LoadMenuA "
-                   "LoadStringA MessageBoxA MoveWindow PostMessageA PostQuitMessage RegisterClassA SendMessageA "
-                   "SetFocus SetWindowLongA SetWindowPos SetWindowTextA ShowWindow SystemParametersInfoA "
+                   "GetActiveWindow GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
+                   "GetSysColor GetWindow GetWindowLongA GetWindowRect "
+                   "LoadCursorA LoadIconA LoadMenuA "
+                   "LoadStringA MessageBoxA PostMessageA PostQuitMessage RegisterClassA SendMessageA "
+                   "SetFocus SetWindowLongA SetWindowPos ShowWindow SystemParametersInfoA "
                    "TranslateMessage UpdateWindow wsprintfA"},
 };
 

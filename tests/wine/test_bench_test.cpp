@@ -291,8 +291,10 @@ TEST(TestBench, AWizardIsFoundReadAndDriven) {
     HWND sheet = WaitForWizardSheet(GetCurrentProcessId(), 20000);
     if (sheet) {
         EXPECT_TRUE(WaitForWizardPage(sheet, "First page", 10000)) << WindowText(sheet);
-        EXPECT_TRUE(WaitForSheetButtonEnabled(sheet, kWizardNext, 10000));
-        EXPECT_FALSE(SheetButtonState(sheet, kWizardBack).enabled);
+        // The page sets its buttons by a posted message: until the sheet
+        // has taken it, Back shows the sheet's default (enabled).
+        EXPECT_TRUE(WaitUntil([&] { return !SheetButtonState(sheet, kWizardBack).enabled; }, 10000));
+        EXPECT_TRUE(SheetButtonState(sheet, kWizardNext).enabled);
         EXPECT_TRUE(SheetButtonState(sheet, kWizardCancel).enabled);
         std::vector<ChildControl> controls = CurrentPageControls(sheet);
         EXPECT_EQ(controls.size(), 1u);

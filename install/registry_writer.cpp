@@ -1,0 +1,22 @@
+#include "install/registry_writer.h"
+
+#include <string.h>
+
+#include "core/registry_name.h"
+
+LONG RegistryWriter::Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure) {
+    m_root = root;
+    m_keyPath = keyPath;
+    LONG result = m_key.Create(root, keyPath, rights);
+    if (result != ERROR_SUCCESS && noteFailure) m_failure->Note(RegistryName(root, keyPath), result);
+    return result;
+}
+
+void RegistryWriter::Value(const char* name, DWORD type, const void* data, DWORD size) {
+    LONG result = RegSetValueExA(m_key.Key(), name, 0, type, static_cast<const BYTE*>(data), size);
+    if (result != ERROR_SUCCESS) m_failure->Note(RegistryName(m_root, m_keyPath, name), result);
+}
+
+void RegistryWriter::Text(const char* name, const char* text) { Value(name, REG_SZ, text, strlen(text) + 1); }
+
+void RegistryWriter::Number(const char* name, DWORD number) { Value(name, REG_DWORD, &number, sizeof(number)); }

@@ -1,0 +1,32 @@
+// Writing the values of one registry key, every failure noted under the
+// value's full name ("HKEY_CURRENT_USER\Software\...\Value"), so that the
+// failure message says which value could not be written and why.
+#pragma once
+
+#include <windows.h>
+
+#include "core/reg_key_holder.h"
+#include "core/registry_name.h"
+#include "install/write_failure.h"
+
+
+class RegistryWriter {
+public:
+    explicit RegistryWriter(WriteFailure* failure) : m_root(nullptr), m_keyPath(""), m_failure(failure) {}
+
+    // Creates or opens root\keyPath for the values that follow. The error
+    // (ERROR_SUCCESS when the key is there) is noted under the key's name
+    // when noteFailure.
+    LONG Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure = true);
+
+    void Value(const char* name, DWORD type, const void* data, DWORD size);
+    // A string value with its terminating NUL.
+    void Text(const char* name, const char* text);
+    void Number(const char* name, DWORD number);
+
+private:
+    RegKeyHolder m_key;
+    HKEY m_root;
+    const char* m_keyPath;
+    WriteFailure* m_failure;
+};
