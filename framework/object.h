@@ -15,8 +15,11 @@ struct CRuntimeClass {
 class CObject {
 public:
     virtual ~CObject() {}
-    // The record of the object's most derived class that declares one.
-    virtual const CRuntimeClass* GetRuntimeClass() const;
+    // The record of the class the object is known by where it is asked (the
+    // class itself when it declares one, else the nearest base that does).
+    // Not virtual: nothing asks through a base class, and a slot in every
+    // vtable would keep every record and its name in the program.
+    const CRuntimeClass* GetRuntimeClass() const;
 
     static const CRuntimeClass classCObject;
 };
@@ -27,7 +30,7 @@ public:
 #define DECLARE_DYNAMIC(name)                               \
 public:                                                     \
     static const CRuntimeClass class##name;                 \
-    const CRuntimeClass* GetRuntimeClass() const override;
+    const CRuntimeClass* GetRuntimeClass() const;
 
 // In the class body: a record that can also make an instance.
 #define DECLARE_DYNCREATE(name) \
