@@ -28,15 +28,14 @@ HWND AfxGetSafeOwner() {
     return popup ? popup : GetActiveWindow();
 }
 
-CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr) {}
+CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr), m_pNextMapped(nullptr) {}
 
 CWnd::~CWnd() {
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
-        HWND window = m_hWnd;
-        ::DestroyWindow(window);
+        ::DestroyWindow(m_hWnd);
         // Whatever the procedure did not get to (a subclassed window that
         // never passed WM_NCDESTROY on) must not leave a dangling entry.
-        WindowMapRemove(window);
+        WindowMapRemove(this);
     }
 }
 
@@ -54,7 +53,7 @@ LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,
 }
 
 void CWnd::OnFinalMessage() {
-    WindowMapRemove(m_hWnd);
+    WindowMapRemove(this);
     m_hWnd = nullptr;
     m_superProc = nullptr;
     PostNcDestroy();
@@ -133,14 +132,14 @@ BOOL CWnd::DestroyWindow() {
 
 BOOL CWnd::Attach(HWND window) {
     if (window == nullptr || m_hWnd != nullptr) return FALSE;
-    if (!WindowMapAdd(window, this)) return FALSE;
     m_hWnd = window;
+    WindowMapAdd(this);
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND window = m_hWnd;
-    if (window) WindowMapRemove(window);
+    WindowMapRemove(this);
     m_hWnd = nullptr;
     return window;
 }

@@ -107,6 +107,12 @@ protected:
     WNDPROC m_superProc;  // a subclassed window's own procedure, else null
 
 private:
+    friend void WindowMapAdd(CWnd* object);
+    friend void WindowMapRemove(CWnd* object);
+    friend CWnd* WindowMapFind(HWND window);
+
+    CWnd* m_pNextMapped;  // the next object in the handle map (window_map.cpp)
+
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 };
