@@ -67,13 +67,12 @@ INT_PTR CALLBACK CDialog::DialogProcedure(HWND window, UINT message, WPARAM wPar
         dialog = static_cast<CDialog*>(AfxTakePendingWindow());
         if (!dialog || !dialog->Attach(window)) return FALSE;
     }
-    return DispatchDialogMessage(dialog, window, message, wParam, lParam);
-}
-
-INT_PTR CDialog::DispatchDialogMessage(CDialog* dialog, HWND window, UINT message, WPARAM wParam,
-                                       LPARAM lParam) {
     LRESULT result = 0;
     BOOL handled = dialog->OnDialogMessage(message, wParam, lParam, &result);
+    return DialogAnswer(dialog, window, message, handled, result);
+}
+
+INT_PTR CDialog::DialogAnswer(CDialog* dialog, HWND window, UINT message, BOOL handled, LRESULT result) {
     if (message == WM_NCDESTROY) {
         dialog->OnFinalMessage();
         return FALSE;

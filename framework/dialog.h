@@ -53,18 +53,18 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     // Every message of a dialog of ours; TRUE when handled, with the answer
-    // in *result. Pages (CPropertyPage) extend it with their notifications.
-    virtual BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // in *result. Pages (CPropertyPage) extend it with their notifications;
+    // not virtual, since each procedure knows which of the two it serves.
+    BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // The dialog procedure of our dialogs and pages.
     static INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     UINT m_nIDHelp;  // the template's resource id
 
 protected:
-    // Hands one message to an attached dialog or page and turns the answer
-    // into what the dialog manager expects of a dialog procedure.
-    static INT_PTR DispatchDialogMessage(CDialog* dialog, HWND window, UINT message, WPARAM wParam,
-                                         LPARAM lParam);
+    // Turns a dialog's or page's answer to one message into what the dialog
+    // manager expects of a dialog procedure.
+    static INT_PTR DialogAnswer(CDialog* dialog, HWND window, UINT message, BOOL handled, LRESULT result);
 
     CWnd* m_pParentWnd;
 };

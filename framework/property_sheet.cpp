@@ -105,7 +105,9 @@ INT_PTR CALLBACK CPropertyPage::PageProcedure(HWND window, UINT message, WPARAM 
         page = reinterpret_cast<CPropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lParam)->lParam);
         if (!page->Attach(window)) return FALSE;
     }
-    return DispatchDialogMessage(page, window, message, wParam, lParam);
+    LRESULT result = 0;
+    BOOL handled = page->OnDialogMessage(message, wParam, lParam, &result);
+    return DialogAnswer(page, window, message, handled, result);
 }
 
 // --- CPropertySheet --------------------------------------------------------

@@ -41,7 +41,8 @@ public:
     // The system's description of the page, filled when the sheet is built.
     PROPSHEETPAGEA m_psp;
 
-    BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The dialog's messages and the sheet's notifications to the page.
+    BOOL OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 private:
     static INT_PTR CALLBACK PageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
