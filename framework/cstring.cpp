@@ -54,8 +54,9 @@ CString& CString::operator+=(char character) {
     return *this;
 }
 
+// The shared empty text may take the NUL it already holds.
 void CString::Empty() {
-    if (m_data != g_emptyText) m_data[0] = 0;
+    m_data[0] = 0;
     m_length = 0;
 }
 
@@ -67,8 +68,8 @@ char* CString::GetBuffer(int minimumLength) {
 }
 
 void CString::ReleaseBuffer() {
-    if (m_data == g_emptyText) return;
     // A caller that filled the whole buffer without a NUL still ends here.
+    // (Without a buffer of its own, that is the shared empty text's NUL.)
     m_data[m_capacity] = 0;
     m_length = TextLength(m_data);
 }
