@@ -21,13 +21,8 @@ CString::~CString() {
     if (m_data != g_emptyText) free(m_data);
 }
 
-CString& CString::operator=(const CString& other) {
-    if (this != &other) {
-        Empty();
-        Append(other.m_data, other.m_length);
-    }
-    return *this;
-}
+// Our texts hold no NUL of their own, so the text alone says everything.
+CString& CString::operator=(const CString& other) { return *this = other.m_data; }
 
 CString& CString::operator=(const char* text) {
     if (text == m_data) return *this;
