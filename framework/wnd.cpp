@@ -30,7 +30,7 @@ HWND AfxGetSafeOwner() {
 
 CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr), m_pNextMapped(nullptr) {}
 
-CWnd::~CWnd() {
+void CWnd::DestroyOwnedWindow() {
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
         ::DestroyWindow(m_hWnd);
         // Whatever the procedure did not get to (a subclassed window that

@@ -27,7 +27,11 @@ const UINT AFX_IDW_PANE_FIRST = 0xE900;
 class CWnd : public CObject {
 public:
     CWnd();
-    ~CWnd() override;  // destroys the window only when this object owns it
+    // Destroys the window only when this object owns it. Always inline: a
+    // class in between (CDialog, CFrameWnd) then stores no vtable of its own
+    // in its destructor that CWnd's replaces at once, and a vtable no object
+    // is made with stays out of the program.
+    __attribute__((always_inline)) ~CWnd() override { DestroyOwnedWindow(); }
 
     // What you override
     // Called with the CREATESTRUCT before the window is created; FALSE stops
@@ -107,6 +111,8 @@ protected:
     WNDPROC m_superProc;  // a subclassed window's own procedure, else null
 
 private:
+    void DestroyOwnedWindow();
+
     friend void WindowMapAdd(CWnd* object);
     friend void WindowMapRemove(CWnd* object);
     friend CWnd* WindowMapFind(HWND window);
