@@ -63,8 +63,9 @@ public:
 
 protected:
     // Turns a dialog's or page's answer to one message into what the dialog
-    // manager expects of a dialog procedure.
-    static INT_PTR DialogAnswer(CDialog* dialog, HWND window, UINT message, BOOL handled, LRESULT result);
+    // manager expects of a dialog procedure. A call, never inlined: both
+    // procedures end in it.
+    __attribute__((noinline)) static INT_PTR DialogAnswer(CDialog* dialog, HWND window, UINT message, BOOL handled, LRESULT result);
 
     CWnd* m_pParentWnd;
 };
