@@ -7,15 +7,16 @@
 namespace {
 CWinApp* g_app = nullptr;
 
-// "C:\dir\Setup.exe" becomes "Setup", in place.
-void KeepBaseNameWithoutExtension(char* path) {
-    const char* start = path;
-    for (const char* p = path; *p; ++p) {
+// "C:\dir\Setup.exe" gives "Setup": the extension is cut off in place, and
+// the name starts where the result points, inside the path.
+char* BaseNameWithoutExtension(char* path) {
+    char* start = path;
+    for (char* p = path; *p; ++p) {
         if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
     }
-    memmove(path, start, strlen(start) + 1);
-    char* dot = strrchr(path, '.');
+    char* dot = strrchr(start, '.');
     if (dot) *dot = 0;
+    return start;
 }
 }  // namespace
 
@@ -55,8 +56,7 @@ int AfxWinMain(HINSTANCE instance) {
         char* name = app->m_defaultAppName;
         DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
         name[length < MAX_PATH ? length : MAX_PATH - 1] = 0;
-        KeepBaseNameWithoutExtension(name);
-        app->m_pszAppName = name;
+        app->m_pszAppName = BaseNameWithoutExtension(name);
     }
     if (!app->InitInstance()) return app->ExitInstance();
     return app->Run();
