@@ -61,12 +61,10 @@ BOOL CDialog::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 INT_PTR CALLBACK CDialog::DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // Only dialogs of ours run through this procedure, so the object found
     // for the handle is a CDialog.
-    CDialog* dialog = static_cast<CDialog*>(FromHandlePermanent(window));
-    if (!dialog) {
-        // The dialog's first message (WM_SETFONT for a template with a font).
-        dialog = static_cast<CDialog*>(AfxTakePendingWindow());
-        if (!dialog || !dialog->Attach(window)) return FALSE;
-    }
+    // The dialog's first message (WM_SETFONT for a template with a font)
+    // attaches it.
+    CDialog* dialog = static_cast<CDialog*>(AttachedOrPending(window));
+    if (!dialog) return FALSE;
     LRESULT result = 0;
     BOOL handled = dialog->OnDialogMessage(message, wParam, lParam, &result);
     return DialogAnswer(dialog, window, message, handled, result);

@@ -39,14 +39,18 @@ void CWnd::DestroyOwnedWindow() {
     }
 }
 
-LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+CWnd* CWnd::AttachedOrPending(HWND window) {
     CWnd* object = FromHandlePermanent(window);
-    if (!object) {
-        // The first message of a window created through CreateEx (for an
-        // overlapped window WM_GETMINMAXINFO, before WM_NCCREATE).
-        object = AfxTakePendingWindow();
-        if (!object || !object->Attach(window)) return ::DefWindowProcA(window, message, wParam, lParam);
-    }
+    if (object) return object;
+    object = AfxTakePendingWindow();
+    return object && object->Attach(window) ? object : nullptr;
+}
+
+LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The first message of a window created through CreateEx (for an
+    // overlapped window WM_GETMINMAXINFO, before WM_NCCREATE) attaches it.
+    CWnd* object = AttachedOrPending(window);
+    if (!object) return ::DefWindowProcA(window, message, wParam, lParam);
     LRESULT result = object->WindowProc(message, wParam, lParam);
     if (message == WM_NCDESTROY) object->OnFinalMessage();
     return result;

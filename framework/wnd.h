@@ -107,6 +107,9 @@ protected:
     // Called by the procedures when the window's last message has been
     // handled: the object leaves the map and forgets its handle.
     void OnFinalMessage();
+    // The object of a window, attaching the pending one (AfxHookWindowCreate)
+    // on the window's first message; null for a window that is not ours.
+    static CWnd* AttachedOrPending(HWND window);
 
     WNDPROC m_superProc;  // a subclassed window's own procedure, else null
 
