@@ -78,8 +78,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_superProc) return CallWindowProcA(m_superProc, m_hWnd, message, wParam, lParam);
-    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    // One call for both: CallWindowProcA calls a plain procedure as it is.
+    return CallWindowProcA(m_superProc ? m_superProc : &::DefWindowProcA, m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
