@@ -179,16 +179,17 @@ void CWnd::GetWindowText(CString& text) const {
 }
 
 void CWnd::CenterWindow() {
-    RECT area, around, window;
+    RECT area, ownerRect, window;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    around = area;
+    const RECT* around = &area;
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
     // Visible and not minimised, as its style says: an owner is a top-level window.
-    if (owner && (GetWindowLongA(owner, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) == WS_VISIBLE)
-        GetWindowRect(owner, &around);
+    if (owner && (GetWindowLongA(owner, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) == WS_VISIBLE &&
+        GetWindowRect(owner, &ownerRect))
+        around = &ownerRect;
     GetWindowRect(m_hWnd, &window);
     int width = window.right - window.left, height = window.bottom - window.top;
-    int x = (around.left + around.right - width) / 2, y = (around.top + around.bottom - height) / 2;
+    int x = (around->left + around->right - width) / 2, y = (around->top + around->bottom - height) / 2;
     if (x + width > area.right) x = area.right - width;
     if (y + height > area.bottom) y = area.bottom - height;
     if (x < area.left) x = area.left;
