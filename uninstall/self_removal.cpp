@@ -133,8 +133,7 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
         return false;
     }
     CString commandLine =
-        CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath);
-    if (*extraArguments) commandLine += CString(" ") + extraArguments;
+        CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath, extraArguments);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started = {};
