@@ -47,3 +47,11 @@ LONG RegKeyHolder::DeleteKeyTree(const char* name) {
     subkey.Close();
     return RegDeleteKeyA(m_key, name);
 }
+
+bool DeleteKeyTreeUnderWritableRoot(HKEY root, const char* path, LONG* result) {
+    RegKeyHolder writableRoot;
+    *result = writableRoot.Open(root, "", KEY_ALL_ACCESS);
+    if (*result != ERROR_SUCCESS) return false;
+    *result = writableRoot.DeleteKeyTree(path);
+    return true;
+}

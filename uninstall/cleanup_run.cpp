@@ -6,6 +6,7 @@
 #include "core/constants.h"
 #include "core/exit_codes.h"
 #include "core/install_record_store.h"
+#include "core/reg_key_holder.h"
 #include "core/registry_name.h"
 #include "framework/afx.h"
 #include "framework/arguments.h"
@@ -44,13 +45,6 @@ bool ProductFilesAreGone(const InstallRecordParts& record) {
     return true;
 }
 
-// The product key and everything below it; its parent, the maker's key, stays.
-LONG DeleteProductKey() {
-    RegKeyHolder user;
-    LONG result = user.Open(HKEY_CURRENT_USER, "", KEY_ALL_ACCESS);
-    return result == ERROR_SUCCESS ? user.DeleteKeyTree(PRODUCT_KEY_PATH) : result;
-}
-
 // Leaves the folder (the uninstaller was started from inside it) so that
 // it can go; it stays when it holds the user's own files.
 void RemoveInstallFolder(const CString& installFolder) {
@@ -69,7 +63,9 @@ int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, 
         return kExitFailed;
     }
     RemoveInstallFolder(installFolder);
-    LONG deleted = DeleteProductKey();
+    // The product key and everything below it; its parent, the maker's key, stays.
+    LONG deleted;
+    DeleteKeyTreeUnderWritableRoot(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, &deleted);
     if (deleted != ERROR_SUCCESS) {
         messages.ShowFailure(TEXT_NOT_ALL_REMOVED, RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH), deleted, TEXT_RUN_AGAIN);
         return kExitFailed;

@@ -68,13 +68,12 @@ void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
     }
 }
 
-// Only where the root can be written at all (HKEY_LOCAL_MACHINE needs
-// administrator rights); the entry's path names it below the root.
+// Only where the root can be written at all; the entry's path names it
+// below the root.
 void RemoveEntryUnder(HKEY root, Remains* remains) {
-    RegKeyHolder writableRoot;
-    if (writableRoot.Open(root, "", KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
-    LONG result = writableRoot.DeleteKeyTree(UNINSTALL_ENTRY_PATH);
-    if (result != ERROR_SUCCESS && !IsMissing(result))
+    LONG result;
+    if (DeleteKeyTreeUnderWritableRoot(root, UNINSTALL_ENTRY_PATH, &result) && result != ERROR_SUCCESS &&
+        !IsMissing(result))
         remains->Note(RegistryName(root, UNINSTALL_ENTRY_PATH), result);
 }
 }  // namespace
