@@ -106,18 +106,16 @@ bool IsDeviceName(const char* text, const Name& name) {
     int stem = name.start;
     while (stem < name.end && text[stem] != '.') ++stem;
     int length = stem - name.start;
-    char upper[4] = {};
-    for (int i = 0; i < length && i < 4; ++i) {
-        char c = text[name.start + i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    // One text rather than a table of pointers, which would need data of its own.
-    const char* const threeLetters = "CONPRNAUXNUL";
-    if (length == 3)
-        for (const char* device = threeLetters; *device; device += 3)
-            if (upper[0] == device[0] && upper[1] == device[1] && upper[2] == device[2]) return true;
-    return length == 4 && upper[3] >= '1' && upper[3] <= '9' &&
-           ((upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') || (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T'));
+    char lower[4] = {};
+    for (int i = 0; i < length && i < 4; ++i) lower[i] = AsciiLower(text[name.start + i]);
+    // One text rather than a table of pointers, which would need data of
+    // its own: the four names that stand alone, then the two that take a
+    // digit.
+    const char* const devices = "conprnauxnulcomlpt";
+    for (int at = 0; devices[at]; at += 3)
+        if (lower[0] == devices[at] && lower[1] == devices[at + 1] && lower[2] == devices[at + 2])
+            return at < 12 ? length == 3 : length == 4 && lower[3] >= '1' && lower[3] <= '9';
+    return false;
 }
 
 bool HoldsForbiddenCharacter(const char* text, const Name& name) {
