@@ -68,25 +68,20 @@ bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     return true;
 }
 
-// The text's bytes [from, to) with its one-byte slashes as backslashes.
-CString WithBackslashes(const char* text, int from, int to) {
+// The text's first length bytes with its one-byte slashes as backslashes,
+// and a backslash at the end unless the text is empty or has one there: a
+// folder in the form it is compared in.
+CString FolderForm(const char* text, int length) {
     CString converted;
-    for (int at = from; at < to;) {
-        int bytes = CharacterBytes(text, at, to);
-        if (bytes == 1) converted += IsSeparator(text[at]) ? '\\' : text[at];
-        else converted += CString(text + at, 2);
+    for (int at = 0; at < length;) {
+        int bytes = CharacterBytes(text, at, length);
+        char c = text[at];
+        converted += bytes == 1 && IsSeparator(c) ? '\\' : c;
+        if (bytes == 2) converted += text[at + 1];
         at += bytes;
     }
+    if (!converted.IsEmpty() && !EndsWithBackslash(converted, converted.GetLength())) converted += '\\';
     return converted;
-}
-
-// A Windows folder as given, in the normalised form the folder is compared in.
-CString ComparableForm(const char* folder) {
-    int length = 0;
-    while (folder[length]) ++length;
-    CString form = WithBackslashes(folder, 0, length);
-    if (!form.IsEmpty() && !EndsWithBackslash(form, form.GetLength())) form += '\\';
-    return form;
 }
 
 // The name's end without its trailing blanks and dots, which Windows drops.
@@ -185,8 +180,7 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
     result.verdict = NormalisedNames(typed, length, rootLength, names, &count, kMostNames);
     if (result.verdict != FolderVerdict::Accepted) return result;
 
-    result.folder = WithBackslashes(typed, 0, rootLength);
-    if (!EndsWithBackslash(result.folder, result.folder.GetLength())) result.folder += '\\';
+    result.folder = FolderForm(typed, rootLength);
     if (count == 0) {
         result.verdict = FolderVerdict::DriveRoot;
         return result;
@@ -197,7 +191,10 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
     }
 
     for (int i = 0; i < windowsFolderCount; ++i) {
-        CString windows = ComparableForm(windowsFolders[i]);
+        const char* folder = windowsFolders[i];
+        int folderLength = 0;
+        while (folder[folderLength]) ++folderLength;
+        CString windows = FolderForm(folder, folderLength);
         if (!windows.IsEmpty() && StartsWithIgnoringCase(result.folder, windows)) {
             result.verdict = FolderVerdict::InsideWindows;
             return result;
