@@ -29,34 +29,29 @@ bool IsInUse(const CString& path) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// Calls visit(path, context) for each "*.tfc" file of the cache folder
-// until it returns false.
-void ForEachCacheFile(const RemovalPlan& plan, bool (*visit)(const CString& path, void* context), void* context) {
+// The "*.tfc" files of the cache folder: with remains, each is deleted;
+// without, the first one in use comes back (empty when none is).
+CString VisitCacheFiles(const RemovalPlan& plan, Remains* remains) {
+    CString inUse;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(plan.cachePattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return;
+    if (search == INVALID_HANDLE_VALUE) return inUse;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !visit(JoinTexts(plan.cacheFolder, "\\", found.cFileName), context))
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        CString path = JoinTexts(plan.cacheFolder, "\\", found.cFileName);
+        if (remains) {
+            DeleteProductFile(path, remains);
+        } else if (IsInUse(path)) {
+            inUse = path;
             break;
+        }
     } while (FindNextFileA(search, &found));
     FindClose(search);
-}
-
-bool DeleteCacheFile(const CString& path, void* remains) {
-    DeleteProductFile(path, static_cast<Remains*>(remains));
-    return true;
-}
-
-// Notes the file in use and stops there.
-bool NoteCacheFileInUse(const CString& path, void* inUse) {
-    if (!IsInUse(path)) return true;
-    *static_cast<CString*>(inUse) = path;
-    return false;
+    return inUse;
 }
 
 void RemoveCache(const RemovalPlan& plan, Remains* remains) {
-    ForEachCacheFile(plan, DeleteCacheFile, remains);
+    VisitCacheFiles(plan, remains);
     RemoveDirectoryA(plan.cacheFolder);
 }
 
@@ -87,9 +82,7 @@ void Remains::Note(const CString& path, DWORD code) {
 CString FirstProductFileInUse(const RemovalPlan& plan) {
     for (int i = 0; i < plan.fileCount; ++i)
         if (IsInUse(plan.files[i])) return plan.files[i];
-    CString inUse;
-    ForEachCacheFile(plan, NoteCacheFileInUse, &inUse);
-    return inUse;
+    return VisitCacheFiles(plan, nullptr);
 }
 
 void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
