@@ -29,30 +29,35 @@ bool IsInUse(const CString& path) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// The "*.tfc" files of the cache folder: with remains, each is deleted;
-// without, the first one in use comes back (empty when none is).
-CString VisitCacheFiles(const RemovalPlan& plan, Remains* remains) {
+// With remains, deletes the file and goes on; without, true when the file
+// is in use, which *inUse then names.
+bool VisitFile(const CString& path, Remains* remains, CString* inUse) {
+    if (remains) {
+        DeleteProductFile(path, remains);
+        return false;
+    }
+    if (!IsInUse(path)) return false;
+    *inUse = path;
+    return true;
+}
+
+// The product files, then the "*.tfc" files of the cache folder: with
+// remains, each is deleted; without, the first one in use comes back
+// (empty when none is).
+CString VisitProductFiles(const RemovalPlan& plan, Remains* remains) {
     CString inUse;
+    for (int i = 0; i < plan.fileCount; ++i)
+        if (VisitFile(plan.files[i], remains, &inUse)) return inUse;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(plan.cachePattern, &found);
     if (search == INVALID_HANDLE_VALUE) return inUse;
     do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        CString path = JoinTexts(plan.cacheFolder, "\\", found.cFileName);
-        if (remains) {
-            DeleteProductFile(path, remains);
-        } else if (IsInUse(path)) {
-            inUse = path;
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            VisitFile(JoinTexts(plan.cacheFolder, "\\", found.cFileName), remains, &inUse))
             break;
-        }
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return inUse;
-}
-
-void RemoveCache(const RemovalPlan& plan, Remains* remains) {
-    VisitCacheFiles(plan, remains);
-    RemoveDirectoryA(plan.cacheFolder);
 }
 
 void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
@@ -79,15 +84,11 @@ void Remains::Note(const CString& path, DWORD code) {
     error = code;
 }
 
-CString FirstProductFileInUse(const RemovalPlan& plan) {
-    for (int i = 0; i < plan.fileCount; ++i)
-        if (IsInUse(plan.files[i])) return plan.files[i];
-    return VisitCacheFiles(plan, nullptr);
-}
+CString FirstProductFileInUse(const RemovalPlan& plan) { return VisitProductFiles(plan, nullptr); }
 
 void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
-    for (int i = 0; i < plan.fileCount; ++i) DeleteProductFile(plan.files[i], remains);
-    RemoveCache(plan, remains);
+    VisitProductFiles(plan, remains);
+    RemoveDirectoryA(plan.cacheFolder);
     RemoveShortcuts(plan, remains);
 }
 
