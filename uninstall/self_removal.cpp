@@ -26,12 +26,12 @@ SetInformationFunction FileInformationSetter() {
 
 // Renames the file behind held (which has delete access) to path, through
 // the handle itself: no other program can step in between, since nobody
-// else may open, write or rename it meanwhile. Windows Vista and later;
-// false (with ERROR_CALL_NOT_IMPLEMENTED) on older systems, which have no
-// elevated processes to protect.
-bool RenameHeldFile(HANDLE held, const char* path) {
+// else may open, write or rename it meanwhile. setInformation is
+// FileInformationSetter's answer, looked up once by the caller. Windows
+// Vista and later; false (with ERROR_CALL_NOT_IMPLEMENTED) on older
+// systems, which have no elevated processes to protect.
+bool RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInformation) {
     const int kFileRenameInfo = 3;
-    SetInformationFunction setInformation = FileInformationSetter();
     if (!setInformation) {
         SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
         return false;
@@ -78,7 +78,9 @@ SelfRemovalCopy::~SelfRemovalCopy() {
 }
 
 bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, DWORD* error) {
-    char written[MAX_PATH] = {}, started[MAX_PATH] = {};
+    // The name started under is set with the name written; it is read only
+    // after a name was found.
+    char written[MAX_PATH] = {}, started[MAX_PATH];
     HANDLE writing = INVALID_HANDLE_VALUE;
     // A name someone else took first is never used: CREATE_NEW.
     for (int attempt = 0; attempt < 8 && writing == INVALID_HANDLE_VALUE; ++attempt) {
@@ -99,8 +101,9 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // handle is closed and the copy's process has ended.
     // Deleting access only where the copy is renamed through the handle:
     // older systems do not take it.
+    SetInformationFunction setInformation = FileInformationSetter();
     if (whole)
-        m_held = CreateFileA(written, GENERIC_READ | (FileInformationSetter() ? DELETE : 0), FILE_SHARE_READ, nullptr,
+        m_held = CreateFileA(written, GENERIC_READ | (setInformation ? DELETE : 0), FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (m_held == INVALID_HANDLE_VALUE) {
         if (whole) *error = GetLastError();
@@ -109,7 +112,7 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     }
     // Whatever another program did between the write and the open shows
     // here; the name the copy starts under exists only while it is held.
-    bool renamed = RenameHeldFile(m_held, started);
+    bool renamed = RenameHeldFile(m_held, started, setInformation);
     if (!renamed) *error = GetLastError();
     if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
         renamed = true;
