@@ -61,7 +61,9 @@ CString FolderToRemove(const CString& installFolder) {
 }
 
 CString RecordedUninstallerPath(const CString& installFolder) {
-    return WithTrailingBackslash(installFolder) + FILE_UNINSTALLER;
+    CString path = WithTrailingBackslash(installFolder);
+    path += FILE_UNINSTALLER;
+    return path;
 }
 
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath,
