@@ -27,15 +27,12 @@ SetInformationFunction FileInformationSetter() {
 // Renames the file behind held (which has delete access) to path, through
 // the handle itself: no other program can step in between, since nobody
 // else may open, write or rename it meanwhile. setInformation is
-// FileInformationSetter's answer, looked up once by the caller. Windows
-// Vista and later; false (with ERROR_CALL_NOT_IMPLEMENTED) on older
-// systems, which have no elevated processes to protect.
-bool RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInformation) {
+// FileInformationSetter's answer, looked up once by the caller. ERROR_SUCCESS
+// or the system's error; Windows Vista and later: ERROR_CALL_NOT_IMPLEMENTED
+// on older systems, which have no elevated processes to protect.
+DWORD RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInformation) {
     const int kFileRenameInfo = 3;
-    if (!setInformation) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
-    }
+    if (!setInformation) return ERROR_CALL_NOT_IMPLEMENTED;
     // FILE_RENAME_INFO: replace flag, root directory, the name's byte count, the name.
     struct {
         BOOLEAN replaceIfExists;
@@ -44,9 +41,11 @@ bool RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInf
         WCHAR name[MAX_PATH];
     } rename = {};
     int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, rename.name, MAX_PATH);
-    if (characters == 0) return false;
-    rename.nameBytes = (characters - 1) * sizeof(WCHAR);
-    return setInformation(held, kFileRenameInfo, &rename, sizeof(rename)) != FALSE;
+    if (characters != 0) {
+        rename.nameBytes = (characters - 1) * sizeof(WCHAR);
+        if (setInformation(held, kFileRenameInfo, &rename, sizeof(rename))) return ERROR_SUCCESS;
+    }
+    return GetLastError();
 }
 
 bool WriteAll(HANDLE file, const PayloadSegment& image) {
@@ -112,14 +111,14 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     }
     // Whatever another program did between the write and the open shows
     // here; the name the copy starts under exists only while it is held.
-    bool renamed = RenameHeldFile(m_held, started, setInformation);
-    if (!renamed) *error = GetLastError();
-    if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
-        renamed = true;
+    // A system without the rename starts the copy under its written name.
+    DWORD renameError = RenameHeldFile(m_held, started, setInformation);
+    if (renameError == ERROR_CALL_NOT_IMPLEMENTED) {
+        renameError = ERROR_SUCCESS;
         strcpy(started, written);
     }
-    if (!renamed || !HoldsExactly(m_held, image)) {
-        if (renamed) *error = ERROR_FILE_INVALID;
+    if (renameError != ERROR_SUCCESS || !HoldsExactly(m_held, image)) {
+        *error = renameError != ERROR_SUCCESS ? renameError : ERROR_FILE_INVALID;
         CloseHandle(m_held);
         m_held = INVALID_HANDLE_VALUE;
         return false;
