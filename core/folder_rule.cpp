@@ -84,11 +84,14 @@ CString FolderForm(const char* text, int length) {
     return converted;
 }
 
-// The name's end without its trailing blanks and dots, which Windows drops.
-int EndWithoutTrailingBlanksAndDots(const char* text, const Name& name) {
+// The name's end without its trailing blanks and dots, which Windows drops;
+// -1 when the name holds a character Windows never allows. (The blanks and
+// dots dropped are allowed characters: the whole name may be scanned.)
+int KeptEnd(const char* text, const Name& name) {
     int kept = name.start;
     for (int at = name.start; at < name.end;) {
         int bytes = CharacterBytes(text, at, name.end);
+        if (bytes == 1 && IsForbiddenInName(text[at])) return -1;
         if (bytes == 2 || (text[at] != ' ' && text[at] != '.')) kept = at + bytes;
         at += bytes;
     }
@@ -113,15 +116,6 @@ bool IsDeviceName(const char* text, const Name& name) {
     return false;
 }
 
-bool HoldsForbiddenCharacter(const char* text, const Name& name) {
-    for (int at = name.start; at < name.end;) {
-        int bytes = CharacterBytes(text, at, name.end);
-        if (bytes == 1 && IsForbiddenInName(text[at])) return true;
-        at += bytes;
-    }
-    return false;
-}
-
 // The names below the root, "." and ".." resolved, each without its
 // trailing blanks and dots: Accepted, InvalidName when a name cannot be
 // created, TooLong when there are more names than any accepted path holds.
@@ -136,7 +130,8 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
             if (*count > 0) --*count;
             continue;
         }
-        name.end = EndWithoutTrailingBlanksAndDots(text, name);
+        name.end = KeptEnd(text, name);
+        if (name.end < 0) return FolderVerdict::InvalidName;
         if (name.end == name.start) {
             // Blanks and dots at the very end are dropped as Windows drops
             // them; such a name between two others names nothing.
@@ -145,7 +140,7 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
             if (NextName(text, length, &after, &next)) return FolderVerdict::InvalidName;
             continue;
         }
-        if (HoldsForbiddenCharacter(text, name) || IsDeviceName(text, name)) return FolderVerdict::InvalidName;
+        if (IsDeviceName(text, name)) return FolderVerdict::InvalidName;
         if (*count == capacity) return FolderVerdict::TooLong;
         names[(*count)++] = name;
     }
