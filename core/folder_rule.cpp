@@ -1,5 +1,7 @@
 #include "core/folder_rule.h"
 
+#include <string.h>
+
 #include "core/ansi_text.h"
 #include "core/ascii_case.h"
 
@@ -11,12 +13,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Characters Windows never allows in a file or folder name.
-bool IsForbiddenInName(char c) {
-    if (static_cast<unsigned char>(c) < 32) return true;
-    for (const char* forbidden = "<>:\"|?*"; *forbidden; ++forbidden)
-        if (c == *forbidden) return true;
-    return false;
-}
+bool IsForbiddenInName(char c) { return static_cast<unsigned char>(c) < 32 || memchr("<>:\"|?*", c, 7); }
 
 // One name of the path: [start, end) of the text.
 struct Name {
