@@ -65,11 +65,11 @@ bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     return true;
 }
 
-// The text's first length bytes with its one-byte slashes as backslashes,
-// and a backslash at the end unless the text is empty or has one there: a
-// folder in the form it is compared in.
-CString FolderForm(const char* text, int length) {
-    CString converted;
+// Appends to the empty converted the text's first length bytes with its
+// one-byte slashes as backslashes, and a backslash at the end unless the
+// text is empty or has one there: a folder in the form it is compared in.
+// Built in place: no string to copy and destroy.
+void MakeFolderForm(const char* text, int length, CString& converted) {
     for (int at = 0; at < length;) {
         int bytes = CharacterBytes(text, at, length);
         char c = text[at];
@@ -78,7 +78,6 @@ CString FolderForm(const char* text, int length) {
         at += bytes;
     }
     if (!converted.IsEmpty() && !EndsWithBackslash(converted, converted.GetLength())) converted += '\\';
-    return converted;
 }
 
 // The name's end without its trailing blanks and dots, which Windows drops;
@@ -172,7 +171,7 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
     result.verdict = NormalisedNames(typed, length, rootLength, names, &count, kMostNames);
     if (result.verdict != FolderVerdict::Accepted) return result;
 
-    result.folder = FolderForm(typed, rootLength);
+    MakeFolderForm(typed, rootLength, result.folder);
     if (count == 0) {
         result.verdict = FolderVerdict::DriveRoot;
         return result;
@@ -186,7 +185,8 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
         const char* folder = windowsFolders[i];
         int folderLength = 0;
         while (folder[folderLength]) ++folderLength;
-        CString windows = FolderForm(folder, folderLength);
+        CString windows;
+        MakeFolderForm(folder, folderLength, windows);
         if (!windows.IsEmpty() && StartsWithIgnoringCase(result.folder, windows)) {
             result.verdict = FolderVerdict::InsideWindows;
             return result;
