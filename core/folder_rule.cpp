@@ -26,7 +26,10 @@ bool NextName(const char* text, int length, int* at, Name* name) {
     while (*at < length && IsSeparator(text[*at])) ++*at;
     if (*at >= length) return false;
     name->start = *at;
-    while (*at < length && (IsLeadByte(text[*at]) || !IsSeparator(text[*at]))) *at += CharacterBytes(text, *at, length);
+    for (int bytes; *at < length; *at += bytes) {
+        bytes = CharacterBytes(text, *at, length);
+        if (bytes == 1 && IsSeparator(text[*at])) break;
+    }
     name->end = *at;
     return true;
 }
