@@ -138,7 +138,7 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
         CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath, extraArguments);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
+    PROCESS_INFORMATION started;  // read only after a start
     char* mutableLine = commandLine.GetBuffer(commandLine.GetLength());
     BOOL ok = mutableLine && CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                             &startup, &started);
