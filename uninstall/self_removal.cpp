@@ -78,8 +78,10 @@ SelfRemovalCopy::~SelfRemovalCopy() {
 
 bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, DWORD* error) {
     // The name started under is set with the name written; it is read only
-    // after a name was found.
-    char written[MAX_PATH] = {}, started[MAX_PATH];
+    // after a name was found. The name written is reported even when none
+    // was found: empty, or the temporary folder that was too long.
+    char written[MAX_PATH], started[MAX_PATH];
+    written[0] = 0;
     HANDLE writing = INVALID_HANDLE_VALUE;
     // A name someone else took first is never used: CREATE_NEW.
     for (int attempt = 0; attempt < 8 && writing == INVALID_HANDLE_VALUE; ++attempt) {
