@@ -27,7 +27,7 @@ void RandomBits(DWORD bits[2]) {
     bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
     typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
     auto generate = AdvapiFunction<GenerateFunction>("SystemFunction036");
-    DWORD random[2] = {0, 0};
+    DWORD random[2];  // read only when the generator filled it
     if (generate && generate(random, sizeof(random))) {
         bits[0] ^= random[0];
         bits[1] ^= random[1];
