@@ -29,7 +29,7 @@ bool UninstallerHasEnded(const char* handleArgument) {
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
     DWORD waited = WaitForSingleObject(uninstaller, kUninstallerEndMilliseconds);
     if (waited == WAIT_FAILED) return false;
-    DWORD exitCode = STILL_ACTIVE;
+    DWORD exitCode;  // read only when the system gave it
     bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(uninstaller, &exitCode) && exitCode != STILL_ACTIVE;
     CloseHandle(uninstaller);
     return ended;
