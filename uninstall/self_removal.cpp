@@ -49,7 +49,7 @@ DWORD RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setIn
 }
 
 bool WriteAll(HANDLE file, const PayloadSegment& image) {
-    DWORD written = 0;
+    DWORD written;  // read only after a write
     return WriteFile(file, image.data, image.size, &written, nullptr) && written == image.size &&
            FlushFileBuffers(file);
 }
@@ -59,7 +59,7 @@ bool HoldsExactly(HANDLE file, const PayloadSegment& image) {
     BYTE chunk[2048];
     uint32_t at = 0;
     for (;;) {
-        DWORD got = 0;
+        DWORD got;  // read only after a read
         if (!ReadFile(file, chunk, sizeof(chunk), &got, nullptr)) return false;
         if (got == 0) return at == image.size;
         if (got > image.size - at) return false;
