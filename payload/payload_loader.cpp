@@ -21,13 +21,14 @@ bool ReadWholeFile(const char* path, FileImage* image) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD high = 0;
+    // The high half and the count read are looked at only once the system
+    // gave them; a failed read leaves an image nobody uses.
+    DWORD high, got;
     DWORD length = GetFileSize(file, &high);
-    DWORD got = 0;
-    bool read = high == 0 && length != INVALID_FILE_SIZE &&
+    bool read = length != INVALID_FILE_SIZE && high == 0 &&
                 (image->bytes = static_cast<uint8_t*>(malloc(length ? length : 1))) != nullptr &&
                 ReadFile(file, image->bytes, length, &got, nullptr) && got == length;
-    image->length = got;
+    image->length = length;
     CloseHandle(file);
     return read;
 }
