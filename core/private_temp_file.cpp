@@ -71,7 +71,7 @@ bool ProcessIsElevated() {
     auto information = AdvapiFunction<TokenInformationFunction>("GetTokenInformation");
     HANDLE token;
     if (!openToken || !information || !openToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    DWORD elevated = 0, size = 0;
+    DWORD elevated, size;  // read only when the system gave them
     BOOL known = information(token, kTokenElevation, &elevated, sizeof(elevated), &size);
     CloseHandle(token);
     return known && elevated != 0;
