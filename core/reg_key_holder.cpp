@@ -9,9 +9,9 @@ LONG RegKeyHolder::Open(HKEY parent, const char* name, REGSAM rights) {
 
 LONG RegKeyHolder::Create(HKEY parent, const char* name, REGSAM rights) {
     HKEY created;
-    DWORD disposition;
+    // Whether the key was new does not matter here: no disposition asked for.
     LONG result = RegCreateKeyExA(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, rights, nullptr, &created,
-                                  &disposition);
+                                  nullptr);
     if (result != ERROR_SUCCESS) return result;
     return Hold(created);
 }
