@@ -1,5 +1,7 @@
 #include "core/folder_rule.h"
 
+#include <string.h>
+
 #include "core/ansi_text.h"
 #include "core/ascii_case.h"
 
@@ -11,12 +13,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Characters Windows never allows in a file or folder name.
-bool IsForbiddenInName(char c) {
-    if (static_cast<unsigned char>(c) < 32) return true;
-    for (const char* forbidden = "<>:\"|?*"; *forbidden; ++forbidden)
-        if (c == *forbidden) return true;
-    return false;
-}
+bool IsForbiddenInName(char c) { return static_cast<unsigned char>(c) < 32 || memchr("<>:\"|?*", c, 7); }
 
 // One name of the path: [start, end) of the text.
 struct Name {
@@ -29,7 +26,10 @@ bool NextName(const char* text, int length, int* at, Name* name) {
     while (*at < length && IsSeparator(text[*at])) ++*at;
     if (*at >= length) return false;
     name->start = *at;
-    while (*at < length && (IsLeadByte(text[*at]) || !IsSeparator(text[*at]))) *at += CharacterBytes(text, *at, length);
+    for (int bytes; *at < length; *at += bytes) {
+        bytes = CharacterBytes(text, *at, length);
+        if (bytes == 1 && IsSeparator(text[*at])) break;
+    }
     name->end = *at;
     return true;
 }
@@ -68,32 +68,29 @@ bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     return true;
 }
 
-// The text's bytes [from, to) with its one-byte slashes as backslashes.
-CString WithBackslashes(const char* text, int from, int to) {
-    CString converted;
-    for (int at = from; at < to;) {
-        int bytes = CharacterBytes(text, at, to);
-        if (bytes == 1) converted += IsSeparator(text[at]) ? '\\' : text[at];
-        else converted += CString(text + at, 2);
+// Appends to the empty converted the text's first length bytes with its
+// one-byte slashes as backslashes, and a backslash at the end unless the
+// text is empty or has one there: a folder in the form it is compared in.
+// Built in place: no string to copy and destroy.
+void MakeFolderForm(const char* text, int length, CString& converted) {
+    for (int at = 0; at < length;) {
+        int bytes = CharacterBytes(text, at, length);
+        char c = text[at];
+        converted += bytes == 1 && IsSeparator(c) ? '\\' : c;
+        if (bytes == 2) converted += text[at + 1];
         at += bytes;
     }
-    return converted;
+    if (!converted.IsEmpty() && !EndsWithBackslash(converted, converted.GetLength())) converted += '\\';
 }
 
-// A Windows folder as given, in the normalised form the folder is compared in.
-CString ComparableForm(const char* folder) {
-    int length = 0;
-    while (folder[length]) ++length;
-    CString form = WithBackslashes(folder, 0, length);
-    if (!form.IsEmpty() && !EndsWithBackslash(form, form.GetLength())) form += '\\';
-    return form;
-}
-
-// The name's end without its trailing blanks and dots, which Windows drops.
-int EndWithoutTrailingBlanksAndDots(const char* text, const Name& name) {
+// The name's end without its trailing blanks and dots, which Windows drops;
+// -1 when the name holds a character Windows never allows. (The blanks and
+// dots dropped are allowed characters: the whole name may be scanned.)
+int KeptEnd(const char* text, const Name& name) {
     int kept = name.start;
     for (int at = name.start; at < name.end;) {
         int bytes = CharacterBytes(text, at, name.end);
+        if (bytes == 1 && IsForbiddenInName(text[at])) return -1;
         if (bytes == 2 || (text[at] != ' ' && text[at] != '.')) kept = at + bytes;
         at += bytes;
     }
@@ -106,26 +103,15 @@ bool IsDeviceName(const char* text, const Name& name) {
     int stem = name.start;
     while (stem < name.end && text[stem] != '.') ++stem;
     int length = stem - name.start;
-    char upper[4] = {};
-    for (int i = 0; i < length && i < 4; ++i) {
-        char c = text[name.start + i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    // One text rather than a table of pointers, which would need data of its own.
-    const char* const threeLetters = "CONPRNAUXNUL";
-    if (length == 3)
-        for (const char* device = threeLetters; *device; device += 3)
-            if (upper[0] == device[0] && upper[1] == device[1] && upper[2] == device[2]) return true;
-    return length == 4 && upper[3] >= '1' && upper[3] <= '9' &&
-           ((upper[0] == 'C' && upper[1] == 'O' && upper[2] == 'M') || (upper[0] == 'L' && upper[1] == 'P' && upper[2] == 'T'));
-}
-
-bool HoldsForbiddenCharacter(const char* text, const Name& name) {
-    for (int at = name.start; at < name.end;) {
-        int bytes = CharacterBytes(text, at, name.end);
-        if (bytes == 1 && IsForbiddenInName(text[at])) return true;
-        at += bytes;
-    }
+    char lower[4] = {};
+    for (int i = 0; i < length && i < 4; ++i) lower[i] = AsciiLower(text[name.start + i]);
+    // One text rather than a table of pointers, which would need data of
+    // its own: the four names that stand alone, then the two that take a
+    // digit.
+    const char* const devices = "conprnauxnulcomlpt";
+    for (int at = 0; devices[at]; at += 3)
+        if (lower[0] == devices[at] && lower[1] == devices[at + 1] && lower[2] == devices[at + 2])
+            return at < 12 ? length == 3 : length == 4 && lower[3] >= '1' && lower[3] <= '9';
     return false;
 }
 
@@ -143,7 +129,8 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
             if (*count > 0) --*count;
             continue;
         }
-        name.end = EndWithoutTrailingBlanksAndDots(text, name);
+        name.end = KeptEnd(text, name);
+        if (name.end < 0) return FolderVerdict::InvalidName;
         if (name.end == name.start) {
             // Blanks and dots at the very end are dropped as Windows drops
             // them; such a name between two others names nothing.
@@ -152,7 +139,7 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
             if (NextName(text, length, &after, &next)) return FolderVerdict::InvalidName;
             continue;
         }
-        if (HoldsForbiddenCharacter(text, name) || IsDeviceName(text, name)) return FolderVerdict::InvalidName;
+        if (IsDeviceName(text, name)) return FolderVerdict::InvalidName;
         if (*count == capacity) return FolderVerdict::TooLong;
         names[(*count)++] = name;
     }
@@ -187,8 +174,7 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
     result.verdict = NormalisedNames(typed, length, rootLength, names, &count, kMostNames);
     if (result.verdict != FolderVerdict::Accepted) return result;
 
-    result.folder = WithBackslashes(typed, 0, rootLength);
-    if (!EndsWithBackslash(result.folder, result.folder.GetLength())) result.folder += '\\';
+    MakeFolderForm(typed, rootLength, result.folder);
     if (count == 0) {
         result.verdict = FolderVerdict::DriveRoot;
         return result;
@@ -199,7 +185,11 @@ FolderRuleResult ApplyFolderRule(const char* typed, const char* const* windowsFo
     }
 
     for (int i = 0; i < windowsFolderCount; ++i) {
-        CString windows = ComparableForm(windowsFolders[i]);
+        const char* folder = windowsFolders[i];
+        int folderLength = 0;
+        while (folder[folderLength]) ++folderLength;
+        CString windows;
+        MakeFolderForm(folder, folderLength, windows);
         if (!windows.IsEmpty() && StartsWithIgnoringCase(result.folder, windows)) {
             result.verdict = FolderVerdict::InsideWindows;
             return result;

@@ -32,10 +32,9 @@ CString NextString(const uint8_t* record, uint32_t count, uint32_t* at) {
 }  // namespace
 
 InstallRecordParts SplitInstallRecord(const uint8_t* record, uint32_t count) {
-    InstallRecordParts parts;
     uint32_t at = 0;
-    parts.installFolder = NextString(record, count, &at);
-    parts.desktopFolder = NextString(record, count, &at);
-    parts.programsFolder = NextString(record, count, &at);
-    return parts;
+    // A braced list runs in order, and each string is made in its place:
+    // no temporaries to assign and destroy.
+    return InstallRecordParts{NextString(record, count, &at), NextString(record, count, &at),
+                              NextString(record, count, &at)};
 }

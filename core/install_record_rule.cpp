@@ -12,6 +12,9 @@ bool EndsAfterThirdNul(const uint8_t* record, uint32_t count) {
     }
     return false;
 }
+
+// A shell folder as recorded: none (no shortcut was made there) or a full path.
+bool IsShellFolder(const CString& folder) { return folder.IsEmpty() || IsFullPath(folder); }
 }  // namespace
 
 bool CheckInstallRecord(uint32_t type, const uint8_t* record, uint32_t count, const char* const* windowsFolders,
@@ -21,9 +24,7 @@ bool CheckInstallRecord(uint32_t type, const uint8_t* record, uint32_t count, co
 
     FolderRuleResult folder = ApplyFolderRule(split.installFolder, windowsFolders, windowsFolderCount);
     if (folder.verdict != FolderVerdict::Accepted) return false;
-    const CString* shellFolders[] = {&split.desktopFolder, &split.programsFolder};
-    for (const CString* shellFolder : shellFolders)
-        if (!shellFolder->IsEmpty() && !IsFullPath(*shellFolder)) return false;
+    if (!IsShellFolder(split.desktopFolder) || !IsShellFolder(split.programsFolder)) return false;
 
     parts->installFolder = folder.folder;
     parts->desktopFolder = split.desktopFolder;

@@ -24,7 +24,7 @@ LONG StoreInstallRecord(const char* installFolder, const char* desktopFolder, co
 bool FetchInstallRecord(const RegKeyHolder& productKey, InstallRecordParts* record) {
     BYTE buffer[kMaxInstallRecordSize];
     DWORD size = sizeof(buffer);
-    DWORD type = REG_NONE;
+    DWORD type;  // read only when the value was read
     if (RegQueryValueExA(productKey.Key(), VALUE_INSTALL_RECORD, nullptr, &type, buffer, &size) != ERROR_SUCCESS)
         return false;
     ProtectedFolders windows;

@@ -5,6 +5,18 @@
 #include "framework/system_library.h"
 
 namespace {
+// A function of advapi32 (loaded: the program imports it), looked up by
+// name; null where the system lacks it. Not inlined: one call sequence for
+// every look-up below.
+__attribute__((noinline)) void* AdvapiAddress(const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("advapi32.dll"), name));
+}
+
+template <typename Function>
+Function AdvapiFunction(const char* name) {
+    return reinterpret_cast<Function>(AdvapiAddress(name));
+}
+
 // The system's random generator where it has one (RtlGenRandom, exported by
 // advapi32 as SystemFunction036 since Windows XP), mixed with clocks and
 // identifiers.
@@ -14,8 +26,8 @@ void RandomBits(DWORD bits[2]) {
     bits[0] = counter.LowPart ^ (GetTickCount() << 16) ^ GetCurrentProcessId();
     bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
     typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
-    auto generate = AfxGetProcAddress<GenerateFunction>(GetModuleHandleA("advapi32.dll"), "SystemFunction036");
-    DWORD random[2] = {0, 0};
+    auto generate = AdvapiFunction<GenerateFunction>("SystemFunction036");
+    DWORD random[2];  // read only when the generator filled it
     if (generate && generate(random, sizeof(random))) {
         bits[0] ^= random[0];
         bits[1] ^= random[1];
@@ -41,8 +53,7 @@ bool UnpredictableTempPath(const char* prefix, const char* extension, char (&pat
 HANDLE CreatePrivateFile(const char* path) {
     typedef BOOL(WINAPI * ConvertFunction)(const char*, DWORD, PSECURITY_DESCRIPTOR*, ULONG*);
     SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
-    auto convert = AfxGetProcAddress<ConvertFunction>(GetModuleHandleA("advapi32.dll"),
-                                                      "ConvertStringSecurityDescriptorToSecurityDescriptorA");
+    auto convert = AdvapiFunction<ConvertFunction>("ConvertStringSecurityDescriptorToSecurityDescriptorA");
     if (ProcessIsElevated() && convert) convert(kAdministratorsOnly, kSecurityDescriptorLanguage, &security.lpSecurityDescriptor, nullptr);
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD error = GetLastError();
@@ -56,12 +67,11 @@ HANDLE CreatePrivateFile(const char* path) {
 bool ProcessIsElevated() {
     typedef BOOL(WINAPI * OpenTokenFunction)(HANDLE, DWORD, HANDLE*);
     typedef BOOL(WINAPI * TokenInformationFunction)(HANDLE, int, void*, DWORD, DWORD*);
-    HMODULE advapi = GetModuleHandleA("advapi32.dll");
-    auto openToken = AfxGetProcAddress<OpenTokenFunction>(advapi, "OpenProcessToken");
-    auto information = AfxGetProcAddress<TokenInformationFunction>(advapi, "GetTokenInformation");
+    auto openToken = AdvapiFunction<OpenTokenFunction>("OpenProcessToken");
+    auto information = AdvapiFunction<TokenInformationFunction>("GetTokenInformation");
     HANDLE token;
     if (!openToken || !information || !openToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-    DWORD elevated = 0, size = 0;
+    DWORD elevated, size;  // read only when the system gave them
     BOOL known = information(token, kTokenElevation, &elevated, sizeof(elevated), &size);
     CloseHandle(token);
     return known && elevated != 0;

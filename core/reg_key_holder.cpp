@@ -9,9 +9,9 @@ LONG RegKeyHolder::Open(HKEY parent, const char* name, REGSAM rights) {
 
 LONG RegKeyHolder::Create(HKEY parent, const char* name, REGSAM rights) {
     HKEY created;
-    DWORD disposition;
+    // Whether the key was new does not matter here: no disposition asked for.
     LONG result = RegCreateKeyExA(parent, name, 0, nullptr, REG_OPTION_NON_VOLATILE, rights, nullptr, &created,
-                                  &disposition);
+                                  nullptr);
     if (result != ERROR_SUCCESS) return result;
     return Hold(created);
 }
@@ -34,16 +34,22 @@ LONG RegKeyHolder::DeleteKeyTree(const char* name) {
     LONG result = subkey.Open(m_key, name, KEY_READ | KEY_WRITE);
     if (result != ERROR_SUCCESS) return result;
 
+    // A key's name has at most 255 characters. The plain RegEnumKeyA gives
+    // the name alone, all this needs, in half the arguments.
     char childName[256];
-    DWORD childNameSize = sizeof(childName);
-    FILETIME lastWrite;
     // Always index 0: each deleted child frees that slot for the next one.
-    while (RegEnumKeyExA(subkey.m_key, 0, childName, &childNameSize, nullptr, nullptr, nullptr, &lastWrite) ==
-           ERROR_SUCCESS) {
+    while (RegEnumKeyA(subkey.m_key, 0, childName, sizeof(childName)) == ERROR_SUCCESS) {
         result = subkey.DeleteKeyTree(childName);
         if (result != ERROR_SUCCESS) return result;
-        childNameSize = sizeof(childName);
     }
     subkey.Close();
     return RegDeleteKeyA(m_key, name);
+}
+
+bool DeleteKeyTreeUnderWritableRoot(HKEY root, const char* path, LONG* result) {
+    RegKeyHolder writableRoot;
+    *result = writableRoot.Open(root, "", KEY_ALL_ACCESS);
+    if (*result != ERROR_SUCCESS) return false;
+    *result = writableRoot.DeleteKeyTree(path);
+    return true;
 }

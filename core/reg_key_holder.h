@@ -33,3 +33,9 @@ private:
 
     HKEY m_key;
 };
+
+// Deletes root\path with every key below it, where the root can be written
+// at all (HKEY_LOCAL_MACHINE needs administrator rights). False, with the
+// error of opening the root in *result, when it cannot; otherwise true with
+// the outcome of the deletion.
+bool DeleteKeyTreeUnderWritableRoot(HKEY root, const char* path, LONG* result);

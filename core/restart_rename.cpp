@@ -15,7 +15,9 @@ bool LineIs(const CString& text, int start, int end, const char* wanted) {
 }  // namespace
 
 CString WithRestartLine(const CString& text, const char* target, const char* source) {
-    const CString line = CString(target) + "=" + source;
+    CString line(target);
+    line += "=";
+    line += source;
     const int length = text.GetLength();
     // Where the line goes: after the [rename] heading's line end.
     int insertAt = length;

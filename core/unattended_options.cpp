@@ -49,10 +49,14 @@ UnattendedOptions ParseUnattendedOptions(const char* commandLine) {
     // The convention takes no quotes, but scripts often add them: one pair
     // around the whole folder is dropped.
     const char* folder = rest + 3;
-    int length = 0;
-    while (folder[length]) ++length;
+    int whole = 0;
+    while (folder[whole]) ++whole;
+    int length = whole;
     while (length > 0 && IsBlank(folder[length - 1])) --length;
-    if (length >= 2 && folder[0] == '"' && folder[length - 1] == '"') options.folder = CString(folder + 1, length - 2);
-    else options.folder = folder;
+    if (length >= 2 && folder[0] == '"' && folder[length - 1] == '"') {
+        ++folder;
+        whole = length - 2;
+    }
+    options.folder = CString(folder, whole);
     return options;
 }

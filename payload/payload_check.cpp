@@ -59,7 +59,9 @@ bool FindPieces(const uint8_t* image, uint32_t contentEnd, PayloadLayout* layout
     return true;
 }
 
-uint32_t PieceCrc32(const uint8_t* image, const PayloadPiece& piece) {
+// A call, never inlined: three pieces are checked, each inlined copy
+// cost more than the call.
+__attribute__((noinline)) uint32_t PieceCrc32(const uint8_t* image, const PayloadPiece& piece) {
     return Crc32(image + piece.start, piece.length);
 }
 

@@ -21,13 +21,14 @@ bool ReadWholeFile(const char* path, FileImage* image) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD high = 0;
+    // The high half and the count read are looked at only once the system
+    // gave them; a failed read leaves an image nobody uses.
+    DWORD high, got;
     DWORD length = GetFileSize(file, &high);
-    DWORD got = 0;
-    bool read = high == 0 && length != INVALID_FILE_SIZE &&
+    bool read = length != INVALID_FILE_SIZE && high == 0 &&
                 (image->bytes = static_cast<uint8_t*>(malloc(length ? length : 1))) != nullptr &&
                 ReadFile(file, image->bytes, length, &got, nullptr) && got == length;
-    image->length = got;
+    image->length = length;
     CloseHandle(file);
     return read;
 }
@@ -54,19 +55,10 @@ bool AppendDecompressed(PayloadArray* payload, const Decompressor& decompressor,
     return AppendCopy(payload, outputArea, count);
 }
 
-// Element 0 is the stub as packed, whatever signing changed in the file.
-bool AppendStub(PayloadArray* payload, const uint8_t* image, const PayloadLayout& layout) {
-    uint8_t* copy = static_cast<uint8_t*>(malloc(layout.stub.imageEnd));
-    if (!copy) return false;
-    memcpy(copy, image, layout.stub.imageEnd);
-    RestorePackedStub(copy, layout);
-    return payload->Add({copy, layout.stub.imageEnd});
-}
-
 // Runs only on an image that passed every check, so the decompressor that is
 // made executable here is the one the packer wrote.
+// Element 0, the stub, is already there.
 bool SplitCheckedImage(const FileImage& image, const PayloadLayout& layout, PayloadArray* payload) {
-    if (!AppendStub(payload, image.bytes, layout)) return false;
     Decompressor decompressor;
     if (!decompressor.Load(image.bytes + layout.decompressorCode.start, layout.decompressorCode.length)) return false;
     if (!AppendCopy(payload, image.bytes + layout.raw.start, layout.raw.length)) return false;
@@ -83,16 +75,15 @@ bool SplitCheckedImage(const FileImage& image, const PayloadLayout& layout, Payl
     return intact;
 }
 
+// Element 0 is the stub's image; in an installer, as packed, whatever
+// signing changed in the file.
 bool SplitImage(const FileImage& image, PayloadArray* payload) {
     PayloadLayout layout;
-    switch (CheckPayloadImage(image.bytes, image.length, &layout)) {
-    case PayloadKind::BareStub:
-        return AppendCopy(payload, image.bytes, layout.stub.imageEnd);
-    case PayloadKind::Installer:
-        return SplitCheckedImage(image, layout, payload);
-    default:
-        return false;
-    }
+    PayloadKind kind = CheckPayloadImage(image.bytes, image.length, &layout);
+    if (kind == PayloadKind::Damaged || !AppendCopy(payload, image.bytes, layout.stub.imageEnd)) return false;
+    if (kind == PayloadKind::BareStub) return true;
+    RestorePackedStub((*payload)[kElementStub].data, layout);
+    return SplitCheckedImage(image, layout, payload);
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "payload/stub_headers.h"
 
+#include <string.h>
+
 namespace {
 // Offsets inside the PE format that the reading below relies on.
 const uint32_t kNewHeaderPointer = 0x3C;    // in the DOS header
@@ -16,8 +18,20 @@ const uint32_t kSectionHeaderSize = 40;
 const uint32_t kRawSizeOffset = 16;         // in a section header
 const uint32_t kRawPointerOffset = 20;
 
-uint32_t Read32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
-uint16_t Read16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+// The format is little-endian, as is every machine this code runs on (x86
+// Windows and the packer's build hosts): one unaligned load each, not four
+// byte loads and shifts.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the PE format's fields are read as they lie in memory");
+uint32_t Read32(const uint8_t* at) {
+    uint32_t value;
+    memcpy(&value, at, sizeof(value));
+    return value;
+}
+uint16_t Read16(const uint8_t* at) {
+    uint16_t value;
+    memcpy(&value, at, sizeof(value));
+    return value;
+}
 
 // True when size bytes from offset lie inside a space of length bytes; no
 // sum here can wrap around.

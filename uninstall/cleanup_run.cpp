@@ -6,6 +6,7 @@
 #include "core/constants.h"
 #include "core/exit_codes.h"
 #include "core/install_record_store.h"
+#include "core/reg_key_holder.h"
 #include "core/registry_name.h"
 #include "framework/afx.h"
 #include "framework/arguments.h"
@@ -28,7 +29,7 @@ bool UninstallerHasEnded(const char* handleArgument) {
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
     DWORD waited = WaitForSingleObject(uninstaller, kUninstallerEndMilliseconds);
     if (waited == WAIT_FAILED) return false;
-    DWORD exitCode = STILL_ACTIVE;
+    DWORD exitCode;  // read only when the system gave it
     bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(uninstaller, &exitCode) && exitCode != STILL_ACTIVE;
     CloseHandle(uninstaller);
     return ended;
@@ -42,13 +43,6 @@ bool ProductFilesAreGone(const InstallRecordParts& record) {
     for (int i = 0; i < plan.fileCount; ++i)
         if (GetFileAttributesA(plan.files[i]) != INVALID_FILE_ATTRIBUTES) return false;
     return true;
-}
-
-// The product key and everything below it; its parent, the maker's key, stays.
-LONG DeleteProductKey() {
-    RegKeyHolder user;
-    LONG result = user.Open(HKEY_CURRENT_USER, "", KEY_ALL_ACCESS);
-    return result == ERROR_SUCCESS ? user.DeleteKeyTree(PRODUCT_KEY_PATH) : result;
 }
 
 // Leaves the folder (the uninstaller was started from inside it) so that
@@ -69,7 +63,9 @@ int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, 
         return kExitFailed;
     }
     RemoveInstallFolder(installFolder);
-    LONG deleted = DeleteProductKey();
+    // The product key and everything below it; its parent, the maker's key, stays.
+    LONG deleted;
+    DeleteKeyTreeUnderWritableRoot(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, &deleted);
     if (deleted != ERROR_SUCCESS) {
         messages.ShowFailure(TEXT_NOT_ALL_REMOVED, RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH), deleted, TEXT_RUN_AGAIN);
         return kExitFailed;

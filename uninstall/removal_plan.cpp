@@ -52,7 +52,7 @@ RemovalPlan PlanRemoval(const InstallRecordParts& record) {
     return plan;
 }
 
-CString AdRuntimeUninstallParameters() { return "-uninstall -sid=" AD_RUNTIME_ID_TEXT(AD_RUNTIME_ID); }
+const char* AdRuntimeUninstallParameters() { return "-uninstall -sid=" AD_RUNTIME_ID_TEXT(AD_RUNTIME_ID); }
 
 CString FolderToRemove(const CString& installFolder) {
     int length = installFolder.GetLength();
@@ -61,13 +61,15 @@ CString FolderToRemove(const CString& installFolder) {
 }
 
 CString RecordedUninstallerPath(const CString& installFolder) {
-    return WithTrailingBackslash(installFolder) + FILE_UNINSTALLER;
+    CString path = WithTrailingBackslash(installFolder);
+    path += FILE_UNINSTALLER;
+    return path;
 }
 
-CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath) {
+CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath,
+                           const char* extraArguments) {
     char digits[16];
     CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
-    line += uninstallerPath;
-    line += "\"";
+    line += JoinTexts(uninstallerPath, "\"", *extraArguments ? " " : "", extraArguments);
     return line;
 }

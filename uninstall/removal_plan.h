@@ -23,7 +23,7 @@ struct RemovalPlan {
 RemovalPlan PlanRemoval(const InstallRecordParts& record);
 
 // The advertising runtime's removal: its setup program with these parameters.
-CString AdRuntimeUninstallParameters();
+const char* AdRuntimeUninstallParameters();
 
 // The installation folder as the cleanup copy removes it: exactly one
 // trailing backslash taken off.
@@ -34,4 +34,6 @@ CString RecordedUninstallerPath(const CString& installFolder);
 
 // The cleanup copy's command line. Both paths are quoted, so a temporary
 // folder with a blank in its path still splits into the same three pieces.
-CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath);
+// extraArguments (may be empty) follows after a blank.
+CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath,
+                           const char* extraArguments = "");

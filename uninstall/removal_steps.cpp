@@ -29,35 +29,35 @@ bool IsInUse(const CString& path) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
 }
 
-// Calls visit(path, context) for each "*.tfc" file of the cache folder
-// until it returns false.
-void ForEachCacheFile(const RemovalPlan& plan, bool (*visit)(const CString& path, void* context), void* context) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(plan.cachePattern, &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            !visit(JoinTexts(plan.cacheFolder, "\\", found.cFileName), context))
-            break;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-bool DeleteCacheFile(const CString& path, void* remains) {
-    DeleteProductFile(path, static_cast<Remains*>(remains));
+// With remains, deletes the file and goes on; without, true when the file
+// is in use, which *inUse then names.
+bool VisitFile(const CString& path, Remains* remains, CString* inUse) {
+    if (remains) {
+        DeleteProductFile(path, remains);
+        return false;
+    }
+    if (!IsInUse(path)) return false;
+    *inUse = path;
     return true;
 }
 
-// Notes the file in use and stops there.
-bool NoteCacheFileInUse(const CString& path, void* inUse) {
-    if (!IsInUse(path)) return true;
-    *static_cast<CString*>(inUse) = path;
-    return false;
-}
-
-void RemoveCache(const RemovalPlan& plan, Remains* remains) {
-    ForEachCacheFile(plan, DeleteCacheFile, remains);
-    RemoveDirectoryA(plan.cacheFolder);
+// The product files, then the "*.tfc" files of the cache folder: with
+// remains, each is deleted; without, the first one in use comes back
+// (empty when none is).
+CString VisitProductFiles(const RemovalPlan& plan, Remains* remains) {
+    CString inUse;
+    for (int i = 0; i < plan.fileCount; ++i)
+        if (VisitFile(plan.files[i], remains, &inUse)) return inUse;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(plan.cachePattern, &found);
+    if (search == INVALID_HANDLE_VALUE) return inUse;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            VisitFile(JoinTexts(plan.cacheFolder, "\\", found.cFileName), remains, &inUse))
+            break;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return inUse;
 }
 
 void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
@@ -68,13 +68,12 @@ void RemoveShortcuts(const RemovalPlan& plan, Remains* remains) {
     }
 }
 
-// Only where the root can be written at all (HKEY_LOCAL_MACHINE needs
-// administrator rights); the entry's path names it below the root.
+// Only where the root can be written at all; the entry's path names it
+// below the root.
 void RemoveEntryUnder(HKEY root, Remains* remains) {
-    RegKeyHolder writableRoot;
-    if (writableRoot.Open(root, "", KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
-    LONG result = writableRoot.DeleteKeyTree(UNINSTALL_ENTRY_PATH);
-    if (result != ERROR_SUCCESS && !IsMissing(result))
+    LONG result;
+    if (DeleteKeyTreeUnderWritableRoot(root, UNINSTALL_ENTRY_PATH, &result) && result != ERROR_SUCCESS &&
+        !IsMissing(result))
         remains->Note(RegistryName(root, UNINSTALL_ENTRY_PATH), result);
 }
 }  // namespace
@@ -85,17 +84,11 @@ void Remains::Note(const CString& path, DWORD code) {
     error = code;
 }
 
-CString FirstProductFileInUse(const RemovalPlan& plan) {
-    for (int i = 0; i < plan.fileCount; ++i)
-        if (IsInUse(plan.files[i])) return plan.files[i];
-    CString inUse;
-    ForEachCacheFile(plan, NoteCacheFileInUse, &inUse);
-    return inUse;
-}
+CString FirstProductFileInUse(const RemovalPlan& plan) { return VisitProductFiles(plan, nullptr); }
 
 void RemoveProductFiles(const RemovalPlan& plan, Remains* remains) {
-    for (int i = 0; i < plan.fileCount; ++i) DeleteProductFile(plan.files[i], remains);
-    RemoveCache(plan, remains);
+    VisitProductFiles(plan, remains);
+    RemoveDirectoryA(plan.cacheFolder);
     RemoveShortcuts(plan, remains);
 }
 

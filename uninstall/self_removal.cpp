@@ -26,16 +26,13 @@ SetInformationFunction FileInformationSetter() {
 
 // Renames the file behind held (which has delete access) to path, through
 // the handle itself: no other program can step in between, since nobody
-// else may open, write or rename it meanwhile. Windows Vista and later;
-// false (with ERROR_CALL_NOT_IMPLEMENTED) on older systems, which have no
-// elevated processes to protect.
-bool RenameHeldFile(HANDLE held, const char* path) {
+// else may open, write or rename it meanwhile. setInformation is
+// FileInformationSetter's answer, looked up once by the caller. ERROR_SUCCESS
+// or the system's error; Windows Vista and later: ERROR_CALL_NOT_IMPLEMENTED
+// on older systems, which have no elevated processes to protect.
+DWORD RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInformation) {
     const int kFileRenameInfo = 3;
-    SetInformationFunction setInformation = FileInformationSetter();
-    if (!setInformation) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
-    }
+    if (!setInformation) return ERROR_CALL_NOT_IMPLEMENTED;
     // FILE_RENAME_INFO: replace flag, root directory, the name's byte count, the name.
     struct {
         BOOLEAN replaceIfExists;
@@ -44,13 +41,15 @@ bool RenameHeldFile(HANDLE held, const char* path) {
         WCHAR name[MAX_PATH];
     } rename = {};
     int characters = MultiByteToWideChar(CP_ACP, 0, path, -1, rename.name, MAX_PATH);
-    if (characters == 0) return false;
-    rename.nameBytes = (characters - 1) * sizeof(WCHAR);
-    return setInformation(held, kFileRenameInfo, &rename, sizeof(rename)) != FALSE;
+    if (characters != 0) {
+        rename.nameBytes = (characters - 1) * sizeof(WCHAR);
+        if (setInformation(held, kFileRenameInfo, &rename, sizeof(rename))) return ERROR_SUCCESS;
+    }
+    return GetLastError();
 }
 
 bool WriteAll(HANDLE file, const PayloadSegment& image) {
-    DWORD written = 0;
+    DWORD written;  // read only after a write
     return WriteFile(file, image.data, image.size, &written, nullptr) && written == image.size &&
            FlushFileBuffers(file);
 }
@@ -60,7 +59,7 @@ bool HoldsExactly(HANDLE file, const PayloadSegment& image) {
     BYTE chunk[2048];
     uint32_t at = 0;
     for (;;) {
-        DWORD got = 0;
+        DWORD got;  // read only after a read
         if (!ReadFile(file, chunk, sizeof(chunk), &got, nullptr)) return false;
         if (got == 0) return at == image.size;
         if (got > image.size - at) return false;
@@ -78,7 +77,11 @@ SelfRemovalCopy::~SelfRemovalCopy() {
 }
 
 bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, DWORD* error) {
-    char written[MAX_PATH] = {}, started[MAX_PATH] = {};
+    // The name started under is set with the name written; it is read only
+    // after a name was found. The name written is reported even when none
+    // was found: empty, or the temporary folder that was too long.
+    char written[MAX_PATH], started[MAX_PATH];
+    written[0] = 0;
     HANDLE writing = INVALID_HANDLE_VALUE;
     // A name someone else took first is never used: CREATE_NEW.
     for (int attempt = 0; attempt < 8 && writing == INVALID_HANDLE_VALUE; ++attempt) {
@@ -99,8 +102,9 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // handle is closed and the copy's process has ended.
     // Deleting access only where the copy is renamed through the handle:
     // older systems do not take it.
+    SetInformationFunction setInformation = FileInformationSetter();
     if (whole)
-        m_held = CreateFileA(written, GENERIC_READ | (FileInformationSetter() ? DELETE : 0), FILE_SHARE_READ, nullptr,
+        m_held = CreateFileA(written, GENERIC_READ | (setInformation ? DELETE : 0), FILE_SHARE_READ, nullptr,
                              OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (m_held == INVALID_HANDLE_VALUE) {
         if (whole) *error = GetLastError();
@@ -109,14 +113,14 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     }
     // Whatever another program did between the write and the open shows
     // here; the name the copy starts under exists only while it is held.
-    bool renamed = RenameHeldFile(m_held, started);
-    if (!renamed) *error = GetLastError();
-    if (!renamed && *error == ERROR_CALL_NOT_IMPLEMENTED) {
-        renamed = true;
+    // A system without the rename starts the copy under its written name.
+    DWORD renameError = RenameHeldFile(m_held, started, setInformation);
+    if (renameError == ERROR_CALL_NOT_IMPLEMENTED) {
+        renameError = ERROR_SUCCESS;
         strcpy(started, written);
     }
-    if (!renamed || !HoldsExactly(m_held, image)) {
-        if (renamed) *error = ERROR_FILE_INVALID;
+    if (renameError != ERROR_SUCCESS || !HoldsExactly(m_held, image)) {
+        *error = renameError != ERROR_SUCCESS ? renameError : ERROR_FILE_INVALID;
         CloseHandle(m_held);
         m_held = INVALID_HANDLE_VALUE;
         return false;
@@ -133,11 +137,10 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
         return false;
     }
     CString commandLine =
-        CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath);
-    if (*extraArguments) commandLine += CString(" ") + extraArguments;
+        CleanupCommandLine(m_path, static_cast<long>(reinterpret_cast<LONG_PTR>(self)), uninstallerPath, extraArguments);
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started = {};
+    PROCESS_INFORMATION started;  // read only after a start
     char* mutableLine = commandLine.GetBuffer(commandLine.GetLength());
     BOOL ok = mutableLine && CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                             &startup, &started);

@@ -38,7 +38,7 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Ru
 
     SelfRemovalCopy copy;
     CString copyPath;
-    DWORD error = ERROR_SUCCESS;
+    DWORD error;  // each step sets it
     if (!copy.Prepare(SetupState().m_payload[kElementStub], &copyPath, &error)) {
         messages.ShowFailure(TEXT_NO_SELF_REMOVAL, copyPath, error);
         return kExitFailed;

@@ -99,4 +99,9 @@ TEST(CleanupCommandLine, SplitsIntoThreePiecesWhateverThePathsHold) {
         EXPECT_EQ(arguments[2], c.uninstaller);
     }
 }
+
+TEST(CleanupCommandLine, ExtraArgumentsFollowAfterABlank) {
+    EXPECT_EQ(S(CleanupCommandLine("C:\\T\\Del3.tmp", 12, "C:\\U.exe", "/S")), "\"C:\\T\\Del3.tmp\" 12 \"C:\\U.exe\" /S");
+    EXPECT_EQ(S(CleanupCommandLine("C:\\T\\Del3.tmp", 12, "C:\\U.exe", "")), "\"C:\\T\\Del3.tmp\" 12 \"C:\\U.exe\"");
+}
 }  // namespace
