@@ -76,7 +76,7 @@ std::set<std::string> ImportedFunctions(const Bytes& image, size_t peHeader) {
 // loaded at run time by full path. A new import is a decision: check the
 // function on those two systems, then add it here.
 const char* const kDeliberateImports[][2] = {
-    {"advapi32.dll", "RegCloseKey RegCreateKeyExA RegDeleteKeyA RegEnumKeyExA RegOpenKeyExA RegQueryValueExA "
+    {"advapi32.dll", "RegCloseKey RegCreateKeyExA RegDeleteKeyA RegEnumKeyA RegOpenKeyExA RegQueryValueExA "
                      "RegSetValueExA"},
     {"gdi32.dll", "CreateFontA CreateSolidBrush DeleteObject GetTextExtentPoint32A SelectObject SetBkMode "
                   "SetTextColor"},
