@@ -67,8 +67,9 @@ bool FolderHoldsOtherFiles(const CString& folder) {
     if (search == INVALID_HANDLE_VALUE) return false;
     bool holdsFiles = false;
     do {
+        // Anything but "." and "..".
         const char* name = found.cFileName;
-        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) holdsFiles = true;
+        if (name[0] != '.' || (name[1] != 0 && (name[1] != '.' || name[2] != 0))) holdsFiles = true;
     } while (!holdsFiles && FindNextFileA(search, &found));
     FindClose(search);
     return holdsFiles && !IsOwnUninstaller(folder + FILE_UNINSTALLER);
