@@ -14,7 +14,7 @@
 #include "res/resource.h"
 #include "ui/finish_dlg.h"
 
-IMPLEMENT_DYNCREATE(CPropInstall)
+IMPLEMENT_DYNAMIC(CPropInstall)
 
 CPropInstall::CPropInstall()
     : CPropertyPage(IDD_PROP_INSTALL, 0),
