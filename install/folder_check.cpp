@@ -17,7 +17,8 @@ CString WithoutTrailingBackslash(const CString& folder) {
     return CString(folder, length > 0 && folder[length - 1] == '\\' ? length - 1 : length);
 }
 
-bool IsOwnUninstaller(const CString& path) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) bool IsOwnUninstaller(const CString& path) {
     CString productName;
     return FileVersionReader().ReadProductName(path, &productName) && strcmp(productName, OWN_PRODUCT_NAME) == 0;
 }

@@ -124,7 +124,8 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
     return failure.Happened() ? Failed(failure, message) : InstallOutcome::Installed;
 }
 
-bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
     CString message;
     InstallOutcome outcome = RunInstallation(choices, payload, &message);
     // Refused and Failed are the outcomes that come with a message.
