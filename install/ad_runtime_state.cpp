@@ -1,6 +1,7 @@
 #include "install/ad_runtime_state.h"
 
-uint64_t FileVersionValue(uint32_t fileVersionMS, uint32_t fileVersionLS) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) uint64_t FileVersionValue(uint32_t fileVersionMS, uint32_t fileVersionLS) {
     return (static_cast<uint64_t>(fileVersionMS) << 32) | fileVersionLS;
 }
 

@@ -61,7 +61,8 @@ bool AddWininitLine(const char* target, const char* source) {
     return (DeleteFileA(wininit) || GetLastError() == ERROR_FILE_NOT_FOUND) && MoveFileA(written, wininit);
 }
 
-bool ShortPath(const char* path, char (&shortPath)[MAX_PATH]) {
+// Out of line: inlined into its callers it made the stub larger.
+__attribute__((noinline)) bool ShortPath(const char* path, char (&shortPath)[MAX_PATH]) {
     DWORD length = GetShortPathNameA(path, shortPath, MAX_PATH);
     return length > 0 && length < MAX_PATH;
 }

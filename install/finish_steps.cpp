@@ -18,7 +18,7 @@ namespace {
 CString ShellFolderPath(int folderId) {
     LPITEMIDLIST list = nullptr;
     if (SHGetSpecialFolderLocation(nullptr, folderId, &list) != S_OK) return CString();
-    char path[MAX_PATH] = {};
+    char path[MAX_PATH];  // read only once the shell has filled it
     BOOL found = SHGetPathFromIDListA(list, path);
     CoTaskMemFree(list);
     return found ? CString(path) : CString();

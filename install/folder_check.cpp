@@ -17,7 +17,8 @@ CString WithoutTrailingBackslash(const CString& folder) {
     return CString(folder, length > 0 && folder[length - 1] == '\\' ? length - 1 : length);
 }
 
-bool IsOwnUninstaller(const CString& path) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) bool IsOwnUninstaller(const CString& path) {
     CString productName;
     return FileVersionReader().ReadProductName(path, &productName) && strcmp(productName, OWN_PRODUCT_NAME) == 0;
 }
@@ -67,8 +68,9 @@ bool FolderHoldsOtherFiles(const CString& folder) {
     if (search == INVALID_HANDLE_VALUE) return false;
     bool holdsFiles = false;
     do {
+        // Anything but "." and "..".
         const char* name = found.cFileName;
-        if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) holdsFiles = true;
+        if (name[0] != '.' || (name[1] != 0 && (name[1] != '.' || name[2] != 0))) holdsFiles = true;
     } while (!holdsFiles && FindNextFileA(search, &found));
     FindClose(search);
     return holdsFiles && !IsOwnUninstaller(folder + FILE_UNINSTALLER);

@@ -124,9 +124,11 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
     return failure.Happened() ? Failed(failure, message) : InstallOutcome::Installed;
 }
 
-bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) bool InstallFiles(InstallChoices& choices, const PayloadArray& payload) {
     CString message;
     InstallOutcome outcome = RunInstallation(choices, payload, &message);
-    if (outcome == InstallOutcome::Refused || outcome == InstallOutcome::Failed) AfxMessageBox(message, MB_OK, 0);
+    // Refused and Failed are the outcomes that come with a message.
+    if (outcome >= InstallOutcome::Refused) AfxMessageBox(message, MB_OK, 0);
     return outcome == InstallOutcome::Installed;
 }

@@ -12,6 +12,8 @@ struct InstallChoices {
     int adRuntimeState;     // the probe's result, 0 to 4
 };
 
+// Refused and Failed come with a message and stay the last two
+// (InstallFiles tests for them at once).
 enum class InstallOutcome {
     Installed,  // every product file and value written, the uninstall entry too
     Declined,   // the advertising runtime's licence was not accepted: nothing written

@@ -100,7 +100,8 @@ void StartThroughDesktopShell(const char* program, const char* folder) {
 }
 }  // namespace
 
-void StartProduct(const char* program, const char* folder) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) void StartProduct(const char* program, const char* folder) {
     if (ProcessIsElevated()) StartThroughDesktopShell(program, folder);
     else ShellExecuteA(nullptr, "open", program, nullptr, folder, SW_SHOWNORMAL);
 }

@@ -8,7 +8,8 @@
 
 namespace {
 // Kilobytes of the product's files, rounded up, as the entry states them.
-DWORD InstalledKilobytes(const PayloadArray& payload) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) DWORD InstalledKilobytes(const PayloadArray& payload) {
     DWORD bytes = 0;
     for (int i = 0; i < kProductElementCount; ++i) bytes += payload[i].size;
     return (bytes + 1023) / 1024;

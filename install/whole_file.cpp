@@ -1,6 +1,7 @@
 #include "install/whole_file.h"
 
-DWORD WriteWholeFile(const char* path, const void* data, DWORD size) {
+// Out of line: inlined into its caller it made the stub larger.
+__attribute__((noinline)) DWORD WriteWholeFile(const char* path, const void* data, DWORD size) {
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError();
     // A write the system cuts short (a full disk) is tried again for the

@@ -14,7 +14,7 @@
 #include "res/resource.h"
 #include "ui/finish_dlg.h"
 
-IMPLEMENT_DYNCREATE(CPropInstall)
+IMPLEMENT_DYNAMIC(CPropInstall)
 
 CPropInstall::CPropInstall()
     : CPropertyPage(IDD_PROP_INSTALL, 0),
@@ -80,7 +80,7 @@ BOOL CPropInstall::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* 
 }
 
 void CPropInstall::OnBrowse() {
-    char path[MAX_PATH] = {};
+    char path[MAX_PATH];  // read only once the shell has filled it
     BROWSEINFOA browse = {};
     browse.hwndOwner = m_hWnd;
     browse.pszDisplayName = path;

@@ -8,7 +8,7 @@
 #include "framework/property_sheet.h"
 
 class CPropInstall : public CPropertyPage {
-    DECLARE_DYNCREATE(CPropInstall)
+    DECLARE_DYNAMIC(CPropInstall)
 
 public:
     CPropInstall();
