@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "core/restart_rename.h"
-#include "framework/file.h"
 #include "install/platform_kind.h"
+#include "install/whole_file.h"
 
 namespace {
 // The whole file into *text; an absent file is an empty one. False when it
@@ -13,22 +13,18 @@ namespace {
 // it, and a file written without them would lose them.
 bool ReadText(const char* path, CString* text) {
     text->Empty();
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    DWORD length = file.GetLength();
-    if (length == static_cast<DWORD>(-1) || length > 1024 * 1024) return false;
-    char* buffer = text->GetBuffer(static_cast<int>(length));
-    if (!buffer) return false;
-    UINT got = file.Read(buffer, length);
-    buffer[got] = 0;
-    text->ReleaseBuffer();
-    return got == length;
-}
-
-bool WriteText(const char* path, const CString& text) {
-    CFile file;
-    return file.Open(path, CFile::modeCreate | CFile::modeWrite) &&
-           file.Write(static_cast<const char*>(text), text.GetLength()) && FlushFileBuffers(file.m_hFile);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    DWORD length = GetFileSize(file, nullptr);
+    DWORD got = 0;
+    char* buffer = length <= 1024 * 1024 ? text->GetBuffer(static_cast<int>(length)) : nullptr;
+    bool whole = buffer && ReadFile(file, buffer, length, &got, nullptr) && got == length;
+    if (buffer) {
+        buffer[got] = 0;
+        text->ReleaseBuffer();
+    }
+    CloseHandle(file);
+    return whole;
 }
 
 // The Windows folder's WININIT.INI, and the name its new content is
@@ -54,7 +50,8 @@ bool AddWininitLine(const char* target, const char* source) {
     if (!ReadText(wininit, &text)) return false;
     // These systems cannot replace a file in one step: the old file goes
     // only once the new one is whole.
-    if (!WriteText(written, WithRestartLine(text, target, source))) {
+    const CString added = WithRestartLine(text, target, source);
+    if (WriteWholeFile(written, added, added.GetLength()) != ERROR_SUCCESS) {
         DeleteFileA(written);
         return false;
     }
