@@ -50,16 +50,16 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Ru
     // The entry, the product key, its record and this uninstaller stay
     // while anything else does: running Uninstall.exe again finishes.
     if (!remains.Any()) RemoveUninstallEntries(&remains);
-    if (remains.Any()) {
-        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, remains.what, remains.error, TEXT_RUN_AGAIN);
-        return kExitFailed;
+    // Both failures from here on ask for another run, naming what remains
+    // (nothing, when the copy did not start).
+    const char* failure = TEXT_NOT_ALL_REMOVED;
+    if (!remains.Any()) {
+        // The copy is as quiet as this run.
+        if (copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : "", &remains.error)) return kExitDone;
+        failure = TEXT_NO_SELF_REMOVAL;
     }
-    // The copy is as quiet as this run.
-    if (!copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : "", &error)) {
-        messages.ShowFailure(TEXT_NO_SELF_REMOVAL, "", error, TEXT_RUN_AGAIN);
-        return kExitFailed;
-    }
-    return kExitDone;
+    messages.ShowFailure(failure, remains.what, remains.error, TEXT_RUN_AGAIN);
+    return kExitFailed;
 }
 }  // namespace
 
