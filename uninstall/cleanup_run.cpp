@@ -76,7 +76,8 @@ int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, 
 }  // namespace
 
 int RunCleanup() {
-    if (AfxArgumentCount() < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
+    const int argumentCount = AfxArgumentCount();
+    if (argumentCount < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
     const char* uninstallerPath = AfxArgument(2);
     InstallRecordParts record;
     if (!ReadInstallRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)) ||
@@ -84,6 +85,6 @@ int RunCleanup() {
         return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
-    RunMessages messages(AfxArgumentCount() >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
+    RunMessages messages(argumentCount >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
     return RemoveWhatIsLeft(uninstallerPath, record.installFolder, messages);
 }
