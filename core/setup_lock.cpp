@@ -8,11 +8,15 @@ namespace {
 // machine where the system has sessions; older systems do not know the
 // prefix and refuse the name, and there the plain name serves. True when
 // another process holds it (an object we may not open counts as held).
+// The plain name is the tail of the global one: one text for both.
+const char kGlobalLockName[] = "Global\\TarnixFTP Setup";
+const int kGlobalPrefixLength = 7;  // "Global\\"
+
 bool OpenLock() {
-    HANDLE lock = CreateMutexA(nullptr, FALSE, "Global\\TarnixFTP Setup");
+    HANDLE lock = CreateMutexA(nullptr, FALSE, kGlobalLockName);
     DWORD error = GetLastError();
     if (!lock && error != ERROR_ACCESS_DENIED) {
-        lock = CreateMutexA(nullptr, FALSE, "TarnixFTP Setup");
+        lock = CreateMutexA(nullptr, FALSE, kGlobalLockName + kGlobalPrefixLength);
         error = GetLastError();
     }
     // The handle stays open until the process ends; it is not inheritable,
