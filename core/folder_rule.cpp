@@ -60,9 +60,8 @@ bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     if (prefix.GetLength() > text.GetLength()) return false;
     for (int i = 0; i < prefix.GetLength();) {
         int bytes = CharacterBytes(prefix, i, prefix.GetLength());
-        if (bytes == 1 ? !SameIgnoringAsciiCase(text[i], prefix[i])
-                       : text[i] != prefix[i] || text[i + 1] != prefix[i + 1])
-            return false;
+        // A lead byte is no ASCII letter: ignoring case compares it exactly.
+        if (!SameIgnoringAsciiCase(text[i], prefix[i]) || (bytes == 2 && text[i + 1] != prefix[i + 1])) return false;
         i += bytes;
     }
     return true;
