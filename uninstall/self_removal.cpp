@@ -115,9 +115,10 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // here; the name the copy starts under exists only while it is held.
     // A system without the rename starts the copy under its written name.
     DWORD renameError = RenameHeldFile(m_held, started, setInformation);
+    const char* startedName = started;
     if (renameError == ERROR_CALL_NOT_IMPLEMENTED) {
         renameError = ERROR_SUCCESS;
-        strcpy(started, written);
+        startedName = written;
     }
     if (renameError != ERROR_SUCCESS || !HoldsExactly(m_held, image)) {
         *error = renameError != ERROR_SUCCESS ? renameError : ERROR_FILE_INVALID;
@@ -125,7 +126,7 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
         m_held = INVALID_HANDLE_VALUE;
         return false;
     }
-    m_path = started;
+    m_path = startedName;
     return true;
 }
 
