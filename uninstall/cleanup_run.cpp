@@ -58,8 +58,9 @@ void RemoveInstallFolder(const CString& installFolder) {
 // and its record stay while the uninstaller does, so that the uninstaller,
 // run again, can finish.
 int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, RunMessages& messages) {
-    if (!DeleteFileA(uninstallerPath) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, uninstallerPath, GetLastError(), TEXT_RUN_AGAIN);
+    DWORD error;  // read only after a failed deletion
+    if (!DeleteFileA(uninstallerPath) && (error = GetLastError()) != ERROR_FILE_NOT_FOUND) {
+        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, uninstallerPath, error, TEXT_RUN_AGAIN);
         return kExitFailed;
     }
     RemoveInstallFolder(installFolder);
