@@ -15,7 +15,8 @@ bool IsMissing(DWORD error) {
 }
 
 void DeleteProductFile(const CString& path, Remains* remains) {
-    if (!DeleteFileA(path) && !IsMissing(GetLastError())) remains->Note(path, GetLastError());
+    DWORD error;  // read only after a failed deletion
+    if (!DeleteFileA(path) && !IsMissing(error = GetLastError())) remains->Note(path, error);
 }
 
 bool IsInUse(const CString& path) {
