@@ -122,10 +122,11 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
     int at = from;
     Name name;
     while (NextName(text, length, &at, &name)) {
-        if (NameIs(text, name, ".")) continue;
-        if (NameIs(text, name, "..")) {
-            // As Windows does: ".." at the root stays at the root.
-            if (*count > 0) --*count;
+        // "." or "..": a dot first and last, in at most two bytes.
+        int nameLength = name.end - name.start;
+        if (nameLength <= 2 && text[name.start] == '.' && text[name.end - 1] == '.') {
+            // ".." goes up, as Windows does: at the root it stays at the root.
+            if (nameLength == 2 && *count > 0) --*count;
             continue;
         }
         name.end = KeptEnd(text, name);
