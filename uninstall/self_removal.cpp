@@ -142,9 +142,11 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started;  // read only after a start
-    char* mutableLine = commandLine.GetBuffer(commandLine.GetLength());
-    BOOL ok = mutableLine && CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &started);
+    // CreateProcessA may write into the line: a string that is not empty
+    // holds a block of its own (an empty one, left by a failed allocation,
+    // names no program and starts nothing).
+    char* mutableLine = const_cast<char*>(static_cast<const char*>(commandLine));
+    BOOL ok = CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
     *error = ok ? ERROR_SUCCESS : GetLastError();
     if (ok) {
         CloseHandle(started.hThread);
