@@ -72,6 +72,11 @@ CString CleanupCommandLine(const char* copyPath, long processHandle, const char*
                            const char* extraArguments) {
     char digits[16];
     CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
-    line += JoinTexts(uninstallerPath, "\"", *extraArguments ? " " : "", extraArguments);
+    line += uninstallerPath;
+    line += '"';
+    if (*extraArguments) {
+        line += ' ';
+        line += extraArguments;
+    }
     return line;
 }
