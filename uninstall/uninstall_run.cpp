@@ -42,7 +42,7 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Ru
     SelfRemovalCopy copy;
     Remains remains;
     const char* failure = TEXT_NO_SELF_REMOVAL;
-    const char* after = "";
+    const char* after = nullptr;  // nothing after the reason
     // The copy's name is shown only when the copy cannot be made.
     if (copy.Prepare(SetupState().m_payload[kElementStub], &remains.what, &remains.error)) {
         remains.what.Empty();
