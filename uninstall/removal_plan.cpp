@@ -15,8 +15,8 @@ const char* const kProductFiles[] = {
     FILE_PROGRAM, FILE_LICENCE, "VO3Zevade.htm", FILE_DOCUMENT, "SiteList.txs", FILE_WHATS_NEW, "WhatsNew.txt",
 };
 
-// *path = folder, a backslash unless it ends in one, and name: one helper
-// for every path of the plan, without a temporary.
+// *path = folder, a backslash unless it ends in one, and name (null for
+// none): one helper for every path of the plan, without a temporary.
 void Join(CString* path, const CString& folder, const char* name) {
     *path = folder;
     if (!EndsWithBackslash(*path, path->GetLength())) *path += '\\';
@@ -40,7 +40,7 @@ const char* DecimalText(long value, char (&digits)[16]) {
 
 RemovalPlan PlanRemoval(const InstallRecordParts& record) {
     RemovalPlan plan;
-    Join(&plan.installFolder, record.installFolder, "");
+    Join(&plan.installFolder, record.installFolder, nullptr);
     plan.fileCount = 0;
     for (const char* name : kProductFiles) Join(&plan.files[plan.fileCount++], plan.installFolder, name);
     Join(&plan.cacheFolder, plan.installFolder, "Cache");
