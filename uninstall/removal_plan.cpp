@@ -74,7 +74,7 @@ CString CleanupCommandLine(const char* copyPath, long processHandle, const char*
     CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
     line += uninstallerPath;
     line += '"';
-    if (*extraArguments) {
+    if (extraArguments && *extraArguments) {
         line += ' ';
         line += extraArguments;
     }

@@ -55,7 +55,7 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Ru
         failure = TEXT_NOT_ALL_REMOVED;
         if (!remains.Any()) {
             // The copy is as quiet as this run.
-            if (copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : "", &remains.error)) return kExitDone;
+            if (copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : nullptr, &remains.error)) return kExitDone;
             failure = TEXT_NO_SELF_REMOVAL;
         }
     }
