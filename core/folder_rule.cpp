@@ -60,9 +60,8 @@ bool StartsWithIgnoringCase(const CString& text, const CString& prefix) {
     if (prefix.GetLength() > text.GetLength()) return false;
     for (int i = 0; i < prefix.GetLength();) {
         int bytes = CharacterBytes(prefix, i, prefix.GetLength());
-        if (bytes == 1 ? !SameIgnoringAsciiCase(text[i], prefix[i])
-                       : text[i] != prefix[i] || text[i + 1] != prefix[i + 1])
-            return false;
+        // A lead byte is no ASCII letter: ignoring case compares it exactly.
+        if (!SameIgnoringAsciiCase(text[i], prefix[i]) || (bytes == 2 && text[i + 1] != prefix[i + 1])) return false;
         i += bytes;
     }
     return true;
@@ -123,10 +122,11 @@ FolderVerdict NormalisedNames(const char* text, int length, int from, Name* name
     int at = from;
     Name name;
     while (NextName(text, length, &at, &name)) {
-        if (NameIs(text, name, ".")) continue;
-        if (NameIs(text, name, "..")) {
-            // As Windows does: ".." at the root stays at the root.
-            if (*count > 0) --*count;
+        // "." or "..": a dot first and last, in at most two bytes.
+        int nameLength = name.end - name.start;
+        if (nameLength <= 2 && text[name.start] == '.' && text[name.end - 1] == '.') {
+            // ".." goes up, as Windows does: at the root it stays at the root.
+            if (nameLength == 2 && *count > 0) --*count;
             continue;
         }
         name.end = KeptEnd(text, name);

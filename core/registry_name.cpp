@@ -4,5 +4,5 @@
 
 CString RegistryName(HKEY root, const char* keyPath, const char* valueName) {
     return JoinTexts(root == HKEY_LOCAL_MACHINE ? "HKEY_LOCAL_MACHINE\\" : "HKEY_CURRENT_USER\\", keyPath,
-                     valueName ? "\\" : "", valueName ? valueName : "");
+                     valueName ? "\\" : nullptr, valueName);
 }

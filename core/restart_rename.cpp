@@ -3,9 +3,9 @@
 #include "core/ascii_case.h"
 
 namespace {
-// The line [start, end) is the text, ignoring blanks around it and case.
+// The line [start, end), its leading blanks already skipped, is the text,
+// ignoring blanks after it and case.
 bool LineIs(const CString& text, int start, int end, const char* wanted) {
-    while (start < end && (text[start] == ' ' || text[start] == '\t')) ++start;
     while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) --end;
     int i = 0;
     for (; wanted[i]; ++i)
@@ -27,13 +27,13 @@ CString WithRestartLine(const CString& text, const char* target, const char* sou
         while (end < length && text[end] != '\n') ++end;
         int first = start;
         while (first < end && (text[first] == ' ' || text[first] == '\t')) ++first;
-        if (LineIs(text, start, end, "[rename]")) {
+        if (LineIs(text, first, end, "[rename]")) {
             inRename = true;
             if (!headingFound) insertAt = end < length ? end + 1 : end;
             headingFound = true;
         } else if (first < end && text[first] == '[') {
             inRename = false;
-        } else if (inRename && LineIs(text, start, end, line)) {
+        } else if (inRename && LineIs(text, first, end, line)) {
             return text;
         }
         start = end + 1;

@@ -3,16 +3,20 @@
 #include <windows.h>
 
 namespace {
+// The plain name is the tail of the global one: one text for both.
+const char kGlobalLockName[] = "Global\\TarnixFTP Setup";
+const int kGlobalPrefixLength = 7;  // "Global\\"
+
 // The lock is the named object's existence: it lasts while any process
 // holds a handle to it. "Global\" makes it one for every session of the
 // machine where the system has sessions; older systems do not know the
 // prefix and refuse the name, and there the plain name serves. True when
 // another process holds it (an object we may not open counts as held).
 bool OpenLock() {
-    HANDLE lock = CreateMutexA(nullptr, FALSE, "Global\\TarnixFTP Setup");
+    HANDLE lock = CreateMutexA(nullptr, FALSE, kGlobalLockName);
     DWORD error = GetLastError();
     if (!lock && error != ERROR_ACCESS_DENIED) {
-        lock = CreateMutexA(nullptr, FALSE, "TarnixFTP Setup");
+        lock = CreateMutexA(nullptr, FALSE, kGlobalLockName + kGlobalPrefixLength);
         error = GetLastError();
     }
     // The handle stays open until the process ends; it is not inheritable,

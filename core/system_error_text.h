@@ -11,5 +11,6 @@
 CString SystemErrorText(DWORD code);
 
 // A failure message: before, then what failed (a path or a registry key)
-// on a line of its own when there is one, the system's reason, then after.
-CString FailureText(const char* before, const char* what, DWORD code, const char* after = "");
+// on a line of its own when there is one, the system's reason, then after
+// (null, like empty, adds nothing).
+CString FailureText(const char* before, const char* what, DWORD code, const char* after = nullptr);

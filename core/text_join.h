@@ -4,6 +4,7 @@
 
 #include "framework/cstring.h"
 
-// The pieces one after another.
-CString JoinTexts(const char* first, const char* second, const char* third = "", const char* fourth = "",
-                  const char* fifth = "");
+// The pieces one after another; a null piece, like an empty one, adds
+// nothing (the pieces left out are null: no text to relocate).
+CString JoinTexts(const char* first, const char* second, const char* third = nullptr, const char* fourth = nullptr,
+                  const char* fifth = nullptr);

@@ -32,20 +32,17 @@ bool StartsWithOption(const char* text, const char* option) {
 }  // namespace
 
 UnattendedOptions ParseUnattendedOptions(const char* commandLine) {
-    UnattendedOptions options;
+    // Each answer is made where it is returned: the folder is constructed in
+    // place, with no temporary to assign and destroy.
     int programEnd = ProgramEnd(commandLine);
-    if (programEnd < 0) return options;
+    if (programEnd < 0) return {};
     const char* rest = SkipBlanks(commandLine + programEnd);
-    if (!StartsWithOption(rest, "/S") || (rest[2] && !IsBlank(rest[2]))) return options;
-    options.unattended = true;
+    if (!StartsWithOption(rest, "/S") || (rest[2] && !IsBlank(rest[2]))) return {};
 
     rest = SkipBlanks(rest + 2);
-    if (!*rest) return options;
-    if (!StartsWithOption(rest, "/D=")) {
-        options.malformed = true;
-        return options;
-    }
-    options.folderGiven = true;
+    if (!*rest) return {true, false, false, {}};
+    // Unattended, and malformed.
+    if (!StartsWithOption(rest, "/D=")) return {true, true, false, {}};
     // The convention takes no quotes, but scripts often add them: one pair
     // around the whole folder is dropped.
     const char* folder = rest + 3;
@@ -57,6 +54,6 @@ UnattendedOptions ParseUnattendedOptions(const char* commandLine) {
         ++folder;
         whole = length - 2;
     }
-    options.folder = CString(folder, whole);
-    return options;
+    // Unattended, well formed, with a folder.
+    return {true, false, true, CString(folder, whole)};
 }

@@ -1,5 +1,7 @@
 #include "payload/payload_check.h"
 
+#include <string.h>
+
 #include "codec/crc32.h"
 
 namespace {
@@ -26,13 +28,14 @@ bool OnlySignatureAfter(const uint8_t* image, uint32_t length, uint32_t end, con
 // The stub's CRC-32 as the packer wrote it: signing changes only its
 // checksum field and its certificate entry, so those count as packed.
 uint32_t PackedStubCrc32(const uint8_t* image, const StubHeaders& stub, uint32_t checksum) {
-    const uint8_t packedChecksum[4] = {uint8_t(checksum), uint8_t(checksum >> 8), uint8_t(checksum >> 16),
-                                       uint8_t(checksum >> 24)};
+    // The field as it lies in the file: little-endian, as this machine
+    // stores it (payload/stub_headers.cpp reads the headers on that ground).
+    const uint32_t packedChecksum = checksum;
     const uint8_t noCertificate[kCertificateEntrySize] = {};
     uint32_t afterChecksum = stub.checksumOffset + sizeof(packedChecksum);
     uint32_t afterEntry = stub.certificateEntryOffset + kCertificateEntrySize;
     uint32_t crc = Crc32Continue(0, image, stub.checksumOffset);
-    crc = Crc32Continue(crc, packedChecksum, sizeof(packedChecksum));
+    crc = Crc32Continue(crc, reinterpret_cast<const uint8_t*>(&packedChecksum), sizeof(packedChecksum));
     crc = Crc32Continue(crc, image + afterChecksum, stub.certificateEntryOffset - afterChecksum);
     crc = Crc32Continue(crc, noCertificate, kCertificateEntrySize);
     return Crc32Continue(crc, image + afterEntry, stub.imageEnd - afterEntry);
@@ -114,7 +117,7 @@ bool ComputeIntegrityRecord(const uint8_t* image, uint32_t length, uint32_t elem
 }
 
 void RestorePackedStub(uint8_t* stub, const PayloadLayout& layout) {
-    uint32_t checksum = layout.record.stubChecksum;
-    for (int k = 0; k < 4; ++k) stub[layout.stub.checksumOffset + k] = uint8_t(checksum >> (8 * k));
+    // Little-endian, as the field lies in the file.
+    memcpy(stub + layout.stub.checksumOffset, &layout.record.stubChecksum, sizeof(uint32_t));
     for (uint32_t k = 0; k < kCertificateEntrySize; ++k) stub[layout.stub.certificateEntryOffset + k] = 0;
 }

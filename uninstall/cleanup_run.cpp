@@ -58,8 +58,9 @@ void RemoveInstallFolder(const CString& installFolder) {
 // and its record stay while the uninstaller does, so that the uninstaller,
 // run again, can finish.
 int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, RunMessages& messages) {
-    if (!DeleteFileA(uninstallerPath) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, uninstallerPath, GetLastError(), TEXT_RUN_AGAIN);
+    DWORD error;  // read only after a failed deletion
+    if (!DeleteFileA(uninstallerPath) && (error = GetLastError()) != ERROR_FILE_NOT_FOUND) {
+        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, uninstallerPath, error, TEXT_RUN_AGAIN);
         return kExitFailed;
     }
     RemoveInstallFolder(installFolder);
@@ -76,7 +77,8 @@ int RemoveWhatIsLeft(const char* uninstallerPath, const CString& installFolder, 
 }  // namespace
 
 int RunCleanup() {
-    if (AfxArgumentCount() < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
+    const int argumentCount = AfxArgumentCount();
+    if (argumentCount < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
     const char* uninstallerPath = AfxArgument(2);
     InstallRecordParts record;
     if (!ReadInstallRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)) ||
@@ -84,6 +86,6 @@ int RunCleanup() {
         return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
-    RunMessages messages(AfxArgumentCount() >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
+    RunMessages messages(argumentCount >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
     return RemoveWhatIsLeft(uninstallerPath, record.installFolder, messages);
 }

@@ -1,5 +1,6 @@
 #include "uninstall/removal_plan.h"
 
+#include "core/ansi_text.h"
 #include "core/ascii_case.h"
 #include "core/command_line.h"
 #include "core/constants.h"
@@ -14,9 +15,11 @@ const char* const kProductFiles[] = {
     FILE_PROGRAM, FILE_LICENCE, "VO3Zevade.htm", FILE_DOCUMENT, "SiteList.txs", FILE_WHATS_NEW, "WhatsNew.txt",
 };
 
-// *path = folder + name, without a temporary.
+// *path = folder, a backslash unless it ends in one, and name (null for
+// none): one helper for every path of the plan, without a temporary.
 void Join(CString* path, const CString& folder, const char* name) {
     *path = folder;
+    if (!EndsWithBackslash(*path, path->GetLength())) *path += '\\';
     *path += name;
 }
 
@@ -37,17 +40,16 @@ const char* DecimalText(long value, char (&digits)[16]) {
 
 RemovalPlan PlanRemoval(const InstallRecordParts& record) {
     RemovalPlan plan;
-    plan.installFolder = WithTrailingBackslash(record.installFolder);
+    Join(&plan.installFolder, record.installFolder, nullptr);
     plan.fileCount = 0;
     for (const char* name : kProductFiles) Join(&plan.files[plan.fileCount++], plan.installFolder, name);
     Join(&plan.cacheFolder, plan.installFolder, "Cache");
-    Join(&plan.cachePattern, plan.cacheFolder, "\\*.tfc");
-    if (!record.desktopFolder.IsEmpty())
-        Join(&plan.desktopShortcut, WithTrailingBackslash(record.desktopFolder), LINK_PRODUCT);
+    Join(&plan.cachePattern, plan.cacheFolder, "*.tfc");
+    if (!record.desktopFolder.IsEmpty()) Join(&plan.desktopShortcut, record.desktopFolder, LINK_PRODUCT);
     if (!record.programsFolder.IsEmpty()) {
-        Join(&plan.groupFolder, WithTrailingBackslash(record.programsFolder), PROGRAMS_GROUP_NAME);
-        Join(&plan.groupShortcuts[0], plan.groupFolder, "\\" LINK_PRODUCT);
-        Join(&plan.groupShortcuts[1], plan.groupFolder, "\\" LINK_UNINSTALLER);
+        Join(&plan.groupFolder, record.programsFolder, PROGRAMS_GROUP_NAME);
+        Join(&plan.groupShortcuts[0], plan.groupFolder, LINK_PRODUCT);
+        Join(&plan.groupShortcuts[1], plan.groupFolder, LINK_UNINSTALLER);
     }
     return plan;
 }
@@ -61,8 +63,8 @@ CString FolderToRemove(const CString& installFolder) {
 }
 
 CString RecordedUninstallerPath(const CString& installFolder) {
-    CString path = WithTrailingBackslash(installFolder);
-    path += FILE_UNINSTALLER;
+    CString path;
+    Join(&path, installFolder, FILE_UNINSTALLER);
     return path;
 }
 
@@ -70,6 +72,11 @@ CString CleanupCommandLine(const char* copyPath, long processHandle, const char*
                            const char* extraArguments) {
     char digits[16];
     CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
-    line += JoinTexts(uninstallerPath, "\"", *extraArguments ? " " : "", extraArguments);
+    line += uninstallerPath;
+    line += '"';
+    if (extraArguments && *extraArguments) {
+        line += ' ';
+        line += extraArguments;
+    }
     return line;
 }

@@ -34,6 +34,6 @@ CString RecordedUninstallerPath(const CString& installFolder);
 
 // The cleanup copy's command line. Both paths are quoted, so a temporary
 // folder with a blank in its path still splits into the same three pieces.
-// extraArguments (may be empty) follows after a blank.
+// extraArguments (may be empty or null) follows after a blank.
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath,
-                           const char* extraArguments = "");
+                           const char* extraArguments = nullptr);

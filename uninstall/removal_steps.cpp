@@ -3,7 +3,6 @@
 #include "core/constants.h"
 #include "core/reg_key_holder.h"
 #include "core/registry_name.h"
-#include "core/text_join.h"
 #include "framework/afx.h"
 
 namespace {
@@ -15,7 +14,8 @@ bool IsMissing(DWORD error) {
 }
 
 void DeleteProductFile(const CString& path, Remains* remains) {
-    if (!DeleteFileA(path) && !IsMissing(GetLastError())) remains->Note(path, GetLastError());
+    DWORD error;  // read only after a failed deletion
+    if (!DeleteFileA(path) && !IsMissing(error = GetLastError())) remains->Note(path, error);
 }
 
 bool IsInUse(const CString& path) {
@@ -52,9 +52,11 @@ CString VisitProductFiles(const RemovalPlan& plan, Remains* remains) {
     HANDLE search = FindFirstFileA(plan.cachePattern, &found);
     if (search == INVALID_HANDLE_VALUE) return inUse;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-            VisitFile(JoinTexts(plan.cacheFolder, "\\", found.cFileName), remains, &inUse))
-            break;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        CString path(plan.cacheFolder);
+        path += '\\';
+        path += found.cFileName;
+        if (VisitFile(path, remains, &inUse)) break;
     } while (FindNextFileA(search, &found));
     FindClose(search);
     return inUse;

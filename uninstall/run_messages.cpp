@@ -5,7 +5,7 @@
 
 RunMessages::RunMessages(bool quiet) : m_quiet(quiet), m_owner(nullptr) {
     if (quiet) return;
-    m_owner = CreateWindowExA(0, AfxRegisterWndClass(CS_GLOBALCLASS), "", 0, 0, 0, 0, 0, nullptr, nullptr,
+    m_owner = CreateWindowExA(0, AfxRegisterWndClass(CS_GLOBALCLASS), nullptr, 0, 0, 0, 0, 0, nullptr, nullptr,
                               AfxGetInstanceHandle(), nullptr);
 }
 

@@ -16,7 +16,7 @@ public:
     int Show(const char* text, UINT type, const char* caption = nullptr);
     // An error box: before, what failed, the system's reason, after
     // (core/system_error_text.h).
-    void ShowFailure(const char* before, const char* what, DWORD error, const char* after = "");
+    void ShowFailure(const char* before, const char* what, DWORD error, const char* after = nullptr);
 
 private:
     RunMessages(const RunMessages&) = delete;

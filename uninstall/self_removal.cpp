@@ -115,9 +115,10 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
     // here; the name the copy starts under exists only while it is held.
     // A system without the rename starts the copy under its written name.
     DWORD renameError = RenameHeldFile(m_held, started, setInformation);
+    const char* startedName = started;
     if (renameError == ERROR_CALL_NOT_IMPLEMENTED) {
         renameError = ERROR_SUCCESS;
-        strcpy(started, written);
+        startedName = written;
     }
     if (renameError != ERROR_SUCCESS || !HoldsExactly(m_held, image)) {
         *error = renameError != ERROR_SUCCESS ? renameError : ERROR_FILE_INVALID;
@@ -125,7 +126,7 @@ bool SelfRemovalCopy::Prepare(const PayloadSegment& image, CString* failedPath, 
         m_held = INVALID_HANDLE_VALUE;
         return false;
     }
-    m_path = started;
+    m_path = startedName;
     return true;
 }
 
@@ -141,9 +142,11 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started;  // read only after a start
-    char* mutableLine = commandLine.GetBuffer(commandLine.GetLength());
-    BOOL ok = mutableLine && CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &started);
+    // CreateProcessA may write into the line: a string that is not empty
+    // holds a block of its own (an empty one, left by a failed allocation,
+    // names no program and starts nothing).
+    char* mutableLine = const_cast<char*>(static_cast<const char*>(commandLine));
+    BOOL ok = CreateProcessA(nullptr, mutableLine, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
     *error = ok ? ERROR_SUCCESS : GetLastError();
     if (ok) {
         CloseHandle(started.hThread);

@@ -31,7 +31,7 @@ public:
     // Starts the copy with the cleanup command line and an inheritable
     // handle on this process, waits three seconds for it to take over, and
     // lets go of the copy, which the system deletes once it has ended.
-    // extraArguments (may be empty) follows the command line.
+    // extraArguments (may be empty or null) follows the command line.
     bool Start(const char* uninstallerPath, const char* extraArguments, DWORD* error);
 
 private:

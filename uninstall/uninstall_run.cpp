@@ -36,30 +36,31 @@ int RemoveInstallation(const InstallRecordParts& record, const char* ownPath, Ru
     RemovalPlan plan = PlanRemoval(record);
     if (!WaitForFilesInUse(plan, messages)) return kExitRefused;
 
+    // Every failure below ends the run with one message: the step's text,
+    // what it could not make or remove, the system's reason, and whether
+    // running the uninstaller again finishes.
     SelfRemovalCopy copy;
-    CString copyPath;
-    DWORD error;  // each step sets it
-    if (!copy.Prepare(SetupState().m_payload[kElementStub], &copyPath, &error)) {
-        messages.ShowFailure(TEXT_NO_SELF_REMOVAL, copyPath, error);
-        return kExitFailed;
-    }
-
-    StartAdRuntimeSetup(AdRuntimeUninstallParameters());
     Remains remains;
-    RemoveProductFiles(plan, &remains);
-    // The entry, the product key, its record and this uninstaller stay
-    // while anything else does: running Uninstall.exe again finishes.
-    if (!remains.Any()) RemoveUninstallEntries(&remains);
-    if (remains.Any()) {
-        messages.ShowFailure(TEXT_NOT_ALL_REMOVED, remains.what, remains.error, TEXT_RUN_AGAIN);
-        return kExitFailed;
+    const char* failure = TEXT_NO_SELF_REMOVAL;
+    const char* after = nullptr;  // nothing after the reason
+    // The copy's name is shown only when the copy cannot be made.
+    if (copy.Prepare(SetupState().m_payload[kElementStub], &remains.what, &remains.error)) {
+        remains.what.Empty();
+        StartAdRuntimeSetup(AdRuntimeUninstallParameters());
+        RemoveProductFiles(plan, &remains);
+        // The entry, the product key, its record and this uninstaller stay
+        // while anything else does: running Uninstall.exe again finishes.
+        if (!remains.Any()) RemoveUninstallEntries(&remains);
+        after = TEXT_RUN_AGAIN;
+        failure = TEXT_NOT_ALL_REMOVED;
+        if (!remains.Any()) {
+            // The copy is as quiet as this run.
+            if (copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : nullptr, &remains.error)) return kExitDone;
+            failure = TEXT_NO_SELF_REMOVAL;
+        }
     }
-    // The copy is as quiet as this run.
-    if (!copy.Start(ownPath, messages.Quiet() ? UNATTENDED_FLAG : "", &error)) {
-        messages.ShowFailure(TEXT_NO_SELF_REMOVAL, "", error, TEXT_RUN_AGAIN);
-        return kExitFailed;
-    }
-    return kExitDone;
+    messages.ShowFailure(failure, remains.what, remains.error, after);
+    return kExitFailed;
 }
 }  // namespace
 

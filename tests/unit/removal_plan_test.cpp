@@ -103,5 +103,6 @@ TEST(CleanupCommandLine, SplitsIntoThreePiecesWhateverThePathsHold) {
 TEST(CleanupCommandLine, ExtraArgumentsFollowAfterABlank) {
     EXPECT_EQ(S(CleanupCommandLine("C:\\T\\Del3.tmp", 12, "C:\\U.exe", "/S")), "\"C:\\T\\Del3.tmp\" 12 \"C:\\U.exe\" /S");
     EXPECT_EQ(S(CleanupCommandLine("C:\\T\\Del3.tmp", 12, "C:\\U.exe", "")), "\"C:\\T\\Del3.tmp\" 12 \"C:\\U.exe\"");
+    EXPECT_EQ(S(CleanupCommandLine("C:\\T\\Del3.tmp", 12, "C:\\U.exe", nullptr)), "\"C:\\T\\Del3.tmp\" 12 \"C:\\U.exe\"");
 }
 }  // namespace
