@@ -57,11 +57,7 @@ BOOL CPropertyPage::OnSetActive() {
     return TRUE;
 }
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
-
 BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
-
-void CPropertyPage::OnReset() {}
 
 BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_COMMAND) {
@@ -79,11 +75,9 @@ BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             *result = OnSetActive() ? 0 : -1;
             return TRUE;
         case PSN_KILLACTIVE:
-            *result = !OnKillActive();
-            return TRUE;
-        case PSN_RESET:
-            OnReset();
-            *result = 0;
+            // The page stops being current (Next, Back): its controls go
+            // into the members.
+            *result = !UpdateData(TRUE);
             return TRUE;
         case PSN_WIZFINISH:
             // The sheet ends on a zero answer.

@@ -1,7 +1,8 @@
 // Property sheets and their pages, over the system's property sheet
 // (comctl32), including wizard mode (PSH_WIZARD): Back/Next/Finish/Cancel
 // work as Windows' wizard does them; a page decides through OnSetActive and
-// OnWizardFinish.
+// OnWizardFinish, and saves its controls into its members when it stops
+// being the current page.
 #pragma once
 
 #include <windows.h>
@@ -22,16 +23,10 @@ public:
     // from the members (except the first time: OnInitDialog just did it);
     // FALSE keeps the sheet from showing the page.
     virtual BOOL OnSetActive();
-    // The page stops being current (Next, Back): the default saves the
-    // controls into the members; FALSE keeps the page.
-    virtual BOOL OnKillActive();
     // Finish was pressed on this page. The sheet is told the negation of the
     // result, so any non-zero result (TRUE, or -1 after a failure) lets the
     // wizard end and zero keeps it open. The default returns TRUE.
     virtual BOOL OnWizardFinish();
-    // The sheet is cancelled (Cancel, Escape, its close box): called for
-    // every page that has a window.
-    virtual void OnReset();
 
     // What you call
     // The sheet window the page is a child of (the window's parent, as

@@ -64,16 +64,7 @@ void CWnd::OnFinalMessage() {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_DESTROY:
-            OnDestroy();
-            return 0;
-        case WM_COMMAND:
-            if (OnCommand(wParam, lParam)) return 0;
-            break;
-        default:
-            break;
-    }
+    if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
     return DefWindowProc(message, wParam, lParam);
 }
 
@@ -86,10 +77,6 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW));
     return TRUE;
 }
-
-// A subclassed window (the wizard sheet) keeps its own clean-up: the default
-// passes the message on.
-void CWnd::OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 

@@ -37,8 +37,6 @@ public:
     // Called with the CREATESTRUCT before the window is created; FALSE stops
     // the creation. The default gives a window without a class name ours.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    // WM_DESTROY, while the window and its children still exist.
-    virtual void OnDestroy();
     // A command (id, notification code) offered along the routing chain;
     // TRUE when this object handled it. The default handles nothing.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
@@ -48,8 +46,9 @@ public:
     // Every message of the window: a class's message map. A class that
     // handles a message (WM_CREATE, WM_PAINT, ...) overrides this, calls its
     // own handler for that message and passes every other one to its base
-    // class's. The default calls OnDestroy, offers WM_COMMAND to OnCmdMsg and
-    // passes everything else to DefWindowProc.
+    // class's. The default offers WM_COMMAND to OnCmdMsg and passes everything
+    // else (WM_DESTROY too: a subclassed window's own procedure cleans up) to
+    // DefWindowProc.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call
