@@ -33,7 +33,7 @@ public:
     // GWL_HWNDPARENT gives a child window's).
     HWND GetSheetWindow() const { return reinterpret_cast<HWND>(GetWindowLongA(m_hWnd, GWL_HWNDPARENT)); }
 
-    // The system's description of the page, filled when the sheet is built.
+    // The system's description of the page; the sheet copies it in AddPage.
     PROPSHEETPAGEA m_psp;
 
     // The dialog's messages and the sheet's notifications to the page.
@@ -60,14 +60,15 @@ public:
 
     // What you call
     void AddPage(CPropertyPage* page);  // pages keep the order they were added in
-    int GetPageCount() const { return m_pageCount; }
+    int GetPageCount() const { return static_cast<int>(m_psh.nPages); }
     void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
     // Runs the sheet modally over its parent (or AfxGetSafeOwner); the
     // system's result (IDOK after Finish or OK, IDCANCEL after Cancel, -1
     // when it could not be shown).
     INT_PTR DoModal();
 
-    // The system's description of the sheet; flags may be added before DoModal.
+    // The system's description of the sheet; flags may be added before
+    // DoModal. Its page list is the pages' descriptions, added by AddPage.
     PROPSHEETHEADERA m_psh;
 
 private:
@@ -75,6 +76,4 @@ private:
 
     CString m_strCaption;
     CWnd* m_pParentWnd;
-    CPropertyPage** m_pages;
-    int m_pageCount;
 };
