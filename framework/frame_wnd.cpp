@@ -40,6 +40,15 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && wParam != SIZE_MINIMIZED) RecalcLayout();
+    if (message == WM_NCDESTROY) {
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_pMainWnd == this) {
+            app->m_pMainWnd = nullptr;
+            PostQuitMessage(0);
+        }
+        // Frames live on the heap and go with their window.
+        delete this;
+    }
     return result;
 }
 
@@ -49,13 +58,4 @@ void CFrameWnd::RecalcLayout() {
     RECT client;
     GetClientRect(&client);
     SetWindowPos(pane, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CFrameWnd::PostNcDestroy() {
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) {
-        app->m_pMainWnd = nullptr;
-        PostQuitMessage(0);
-    }
-    delete this;
 }

@@ -51,21 +51,20 @@ LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,
     // overlapped window WM_GETMINMAXINFO, before WM_NCCREATE) attaches it.
     CWnd* object = AttachedOrPending(window);
     if (!object) return ::DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = object->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY) object->OnFinalMessage();
-    return result;
+    return object->WindowProc(message, wParam, lParam);
 }
 
 void CWnd::OnFinalMessage() {
     WindowMapRemove(this);
     m_hWnd = nullptr;
     m_superProc = nullptr;
-    PostNcDestroy();
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
-    return DefWindowProc(message, wParam, lParam);
+    LRESULT result = DefWindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) OnFinalMessage();
+    return result;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -81,8 +80,6 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 
 BOOL CWnd::OnCmdMsg(UINT, int, void*, AFX_CMDHANDLERINFO*) { return FALSE; }
-
-void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
                   UINT id, void*) {

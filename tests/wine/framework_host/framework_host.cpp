@@ -151,9 +151,9 @@ public:
         if (m_firstMessage == 0) m_firstMessage = message;
         if (message == WM_NCCREATE && FromHandlePermanent(m_hWnd) == this) s_attachedAtNcCreate++;
         if (message == WM_DESTROY) s_destroyed++;
+        if (message == WM_NCDESTROY) s_ncDestroyed++;
         return CWnd::WindowProc(message, wParam, lParam);
     }
-    void PostNcDestroy() override { s_ncDestroyed++; }
 
     UINT m_firstMessage = 0;
     static int s_attachedAtNcCreate, s_destroyed, s_ncDestroyed;
