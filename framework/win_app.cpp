@@ -45,7 +45,10 @@ int CWinApp::Run() {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : GetModuleHandleA(nullptr); }
+// The program's own module, which is what the entry point hands the
+// application object too: asked of the system, it needs no application
+// object.
+HINSTANCE AfxGetInstanceHandle() { return GetModuleHandleA(nullptr); }
 
 int AfxWinMain(HINSTANCE instance) {
     CWinApp* app = AfxGetApp();
