@@ -90,7 +90,7 @@ BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, co
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, void* param) {
-    CREATESTRUCT cs = {};
+    CREATESTRUCT cs;  // every field is set below
     cs.dwExStyle = exStyle;
     cs.lpszClass = className;
     cs.lpszName = windowName;
