@@ -31,7 +31,8 @@ HWND AfxGetSafeOwner() {
 CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr), m_pNextMapped(nullptr) {}
 
 void CWnd::DestroyOwnedWindow() {
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+    // (A null handle finds no object in the map.)
+    if (FromHandlePermanent(m_hWnd) == this) {
         ::DestroyWindow(m_hWnd);
         // Whatever the procedure did not get to (a subclassed window that
         // never passed WM_NCDESTROY on) must not leave a dangling entry.
