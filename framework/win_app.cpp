@@ -25,9 +25,9 @@ CWinApp::CWinApp(const char* appName)
     g_app = this;
 }
 
-CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
-}
+// Nothing to undo: the one application object is a global, destroyed only
+// as the process ends, after the last call that could ask for it.
+CWinApp::~CWinApp() {}
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
