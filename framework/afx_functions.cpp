@@ -4,12 +4,7 @@
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 
-int AfxMessageBox(const char* text, UINT type, UINT /*helpId*/) {
-    if ((type & MB_ICONMASK) == 0) {
-        UINT buttons = type & MB_TYPEMASK;
-        if (buttons == MB_OK || buttons == MB_OKCANCEL) type |= MB_ICONEXCLAMATION;
-        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) type |= MB_ICONQUESTION;
-    }
+int AfxShowMessageBox(const char* text, UINT type) {
     CWinApp* app = AfxGetApp();
     const char* caption = app ? app->m_pszAppName : "";
     return MessageBoxA(AfxGetSafeOwner(), text, caption, type);

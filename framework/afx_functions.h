@@ -5,12 +5,24 @@
 
 class CWnd;
 
+// AfxMessageBox's box, shown with the type as it is.
+int AfxShowMessageBox(const char* text, UINT type);
+
 // A message box captioned with the application's name and owned by the
 // window the user is working in (AfxGetSafeOwner), so that a box shown while
 // a modal wizard or dialog runs is modal over it. Like the class library it
 // adds an icon when the type names none: an exclamation mark for OK boxes, a
 // question mark for Yes/No boxes.
-int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+// Inline: every caller names its buttons as a constant, so the icon is
+// chosen while compiling and only the box itself is a call.
+inline int AfxMessageBox(const char* text, UINT type = MB_OK, UINT /*helpId*/ = 0) {
+    if ((type & MB_ICONMASK) == 0) {
+        UINT buttons = type & MB_TYPEMASK;
+        if (buttons == MB_OK || buttons == MB_OKCANCEL) type |= MB_ICONEXCLAMATION;
+        if (buttons == MB_YESNO || buttons == MB_YESNOCANCEL) type |= MB_ICONQUESTION;
+    }
+    return AfxShowMessageBox(text, type);
+}
 
 // Registers (once) and returns the name of a window class with these
 // attributes, whose windows run through CWnd's window procedure. The name

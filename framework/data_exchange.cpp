@@ -1,8 +1,7 @@
 #include "framework/dialog.h"
 
-void DDX_Control(CDataExchange* exchange, int id, CControl& control) {
-    if (control.m_hWnd == nullptr) control.m_hWnd = exchange->PrepareCtrl(id);
-}
+// Every exchange finds the same control again, so no test for a first one.
+void DDX_Control(CDataExchange* exchange, int id, CControl& control) { control.m_hWnd = exchange->PrepareCtrl(id); }
 
 // Through the messages SetWindowTextA and GetWindowTextA send to a window
 // of this process.

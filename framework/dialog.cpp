@@ -50,9 +50,6 @@ BOOL CDialog::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             else if (LOWORD(wParam) == IDCANCEL) OnCancel();
             else return FALSE;
             return TRUE;
-        case WM_DESTROY:
-            OnDestroy();
-            return FALSE;  // the dialog manager does its own clean-up after us
         default:
             return FALSE;
     }

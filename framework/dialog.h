@@ -17,8 +17,8 @@ public:
     BOOL m_bSaveAndValidate;  // TRUE: controls to members; FALSE: members to controls
 };
 
-// Binds control id to control on the first exchange only (the wrapper then
-// keeps the handle; it never owns the control).
+// Binds control id to control (the wrapper keeps the handle between
+// exchanges; it never owns the control).
 void DDX_Control(CDataExchange* exchange, int id, CControl& control);
 // The control's whole text.
 void DDX_Text(CDataExchange* exchange, int id, CString& text);

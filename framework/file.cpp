@@ -51,8 +51,9 @@ BOOL CFile::Write(const void* buffer, UINT count) {
 
 DWORD CFile::GetLength() const {
     DWORD high = 0;
+    // A failure answers INVALID_FILE_SIZE, the very (DWORD)-1 that stands
+    // for a failure here, so the low part needs no error check.
     DWORD low = GetFileSize(m_hFile, &high);
-    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) return static_cast<DWORD>(-1);
     return high ? static_cast<DWORD>(-1) : low;
 }
 

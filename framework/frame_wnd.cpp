@@ -27,11 +27,12 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
     // The title is always the frame's own, so the flag has nothing left to
     // say; it must not reach Windows as a style bit.
     style &= ~FWS_ADDTOTITLE;
+    // A frame that cannot be created ends the run (the program has one
+    // frame), and the process's menus go with the process, so the menu is
+    // not destroyed on its own then.
     if (!CreateEx(0, nullptr, m_strTitle, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                  parent ? parent->m_hWnd : nullptr, menu)) {
-        if (menu) DestroyMenu(menu);
+                  parent ? parent->m_hWnd : nullptr, menu))
         return FALSE;
-    }
     HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(resourceId));
     if (icon) SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     return TRUE;
@@ -40,6 +41,15 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, void*) {
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && wParam != SIZE_MINIMIZED) RecalcLayout();
+    if (message == WM_NCDESTROY) {
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_pMainWnd == this) {
+            app->m_pMainWnd = nullptr;
+            PostQuitMessage(0);
+        }
+        // Frames live on the heap and go with their window.
+        delete this;
+    }
     return result;
 }
 
@@ -49,13 +59,4 @@ void CFrameWnd::RecalcLayout() {
     RECT client;
     GetClientRect(&client);
     SetWindowPos(pane, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void CFrameWnd::PostNcDestroy() {
-    CWinApp* app = AfxGetApp();
-    if (app && app->m_pMainWnd == this) {
-        app->m_pMainWnd = nullptr;
-        PostQuitMessage(0);
-    }
-    delete this;
 }

@@ -19,9 +19,9 @@ public:
     // The default gives the frame our frame class and a sunken client edge.
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // WM_SIZE (unless minimised) lays the pane over the whole client area.
+    // After the last message (WM_NCDESTROY) the main window posts the quit
+    // message, and the frame deletes itself.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The main window posts the quit message, then deletes the frame.
-    void PostNcDestroy() override;
 
     // What you call
     // Creates the frame with the menu, icon and title string of resourceId.

@@ -57,11 +57,7 @@ BOOL CPropertyPage::OnSetActive() {
     return TRUE;
 }
 
-BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
-
 BOOL CPropertyPage::OnWizardFinish() { return TRUE; }
-
-void CPropertyPage::OnReset() {}
 
 BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_COMMAND) {
@@ -79,11 +75,9 @@ BOOL CPropertyPage::OnDialogMessage(UINT message, WPARAM wParam, LPARAM lParam, 
             *result = OnSetActive() ? 0 : -1;
             return TRUE;
         case PSN_KILLACTIVE:
-            *result = !OnKillActive();
-            return TRUE;
-        case PSN_RESET:
-            OnReset();
-            *result = 0;
+            // The page stops being current (Next, Back): its controls go
+            // into the members.
+            *result = !UpdateData(TRUE);
             return TRUE;
         case PSN_WIZFINISH:
             // The sheet ends on a zero answer.
@@ -112,9 +106,7 @@ INT_PTR CALLBACK CPropertyPage::PageProcedure(HWND window, UINT message, WPARAM 
 
 // --- CPropertySheet --------------------------------------------------------
 
-CPropertySheet::CPropertySheet() : m_pParentWnd(nullptr), m_pages(nullptr), m_pageCount(0) {
-    memset(&m_psh, 0, sizeof(m_psh));
-}
+CPropertySheet::CPropertySheet() : m_pParentWnd(nullptr) { memset(&m_psh, 0, sizeof(m_psh)); }
 
 CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT startPage) : CPropertySheet() {
     Construct(captionId, parent, startPage);
@@ -136,40 +128,35 @@ void CPropertySheet::Construct(const char* caption, CWnd* parent, UINT startPage
     m_psh.nStartPage = startPage;
 }
 
-CPropertySheet::~CPropertySheet() { free(m_pages); }
+CPropertySheet::~CPropertySheet() { free(const_cast<PROPSHEETPAGEA*>(m_psh.ppsp)); }
 
 BOOL CPropertySheet::OnInitDialog() { return TRUE; }
 
+// The system steps through the descriptions by their own size, so the
+// sheet's list (m_psh.ppsp, m_psh.nPages) holds them at that size, copied as
+// each page is added: DoModal hands the list over as it is.
 void CPropertySheet::AddPage(CPropertyPage* page) {
-    void* pages = realloc(m_pages, (m_pageCount + 1) * sizeof(CPropertyPage*));
+    const UINT pageSize = PROPSHEETPAGEA_V1_SIZE;
+    void* list = const_cast<PROPSHEETPAGEA*>(m_psh.ppsp);
+    BYTE* pages = static_cast<BYTE*>(realloc(list, (m_psh.nPages + 1) * pageSize));
     if (!pages) return;
-    m_pages = static_cast<CPropertyPage**>(pages);
-    m_pages[m_pageCount++] = page;
+    m_psh.ppsp = reinterpret_cast<PROPSHEETPAGEA*>(pages);
+    memcpy(pages + m_psh.nPages++ * pageSize, &page->m_psp, pageSize);
 }
 
 INT_PTR CPropertySheet::DoModal() {
     PropertySheetFunction propertySheet = SystemPropertySheet();
-    if (!propertySheet || m_pageCount == 0) return -1;
-    // The system steps through the descriptions by their own size, so they
-    // are laid out at that size.
-    const UINT pageSize = PROPSHEETPAGEA_V1_SIZE;
-    BYTE* pages = static_cast<BYTE*>(malloc(m_pageCount * pageSize));
-    if (!pages) return -1;
-    for (int i = 0; i < m_pageCount; ++i) memcpy(pages + i * pageSize, &m_pages[i]->m_psp, pageSize);
-
+    if (!propertySheet || m_psh.nPages == 0) return -1;
     m_psh.dwSize = PROPSHEETHEADERA_V1_SIZE;  // as for the pages
     m_psh.dwFlags |= PSH_PROPSHEETPAGE | PSH_USECALLBACK;
     m_psh.hwndParent = m_pParentWnd ? m_pParentWnd->m_hWnd : AfxGetSafeOwner();
     m_psh.hInstance = AfxGetInstanceHandle();
     m_psh.pszCaption = m_strCaption;
-    m_psh.nPages = m_pageCount;
-    m_psh.ppsp = reinterpret_cast<PROPSHEETPAGEA*>(pages);
     m_psh.pfnCallback = &CPropertySheet::SheetCallback;
 
     g_pendingSheet = this;
     INT_PTR result = propertySheet(&m_psh);
     g_pendingSheet = nullptr;
-    free(pages);
     return result;
 }
 

@@ -1,7 +1,8 @@
 // Property sheets and their pages, over the system's property sheet
 // (comctl32), including wizard mode (PSH_WIZARD): Back/Next/Finish/Cancel
 // work as Windows' wizard does them; a page decides through OnSetActive and
-// OnWizardFinish.
+// OnWizardFinish, and saves its controls into its members when it stops
+// being the current page.
 #pragma once
 
 #include <windows.h>
@@ -22,23 +23,17 @@ public:
     // from the members (except the first time: OnInitDialog just did it);
     // FALSE keeps the sheet from showing the page.
     virtual BOOL OnSetActive();
-    // The page stops being current (Next, Back): the default saves the
-    // controls into the members; FALSE keeps the page.
-    virtual BOOL OnKillActive();
     // Finish was pressed on this page. The sheet is told the negation of the
     // result, so any non-zero result (TRUE, or -1 after a failure) lets the
     // wizard end and zero keeps it open. The default returns TRUE.
     virtual BOOL OnWizardFinish();
-    // The sheet is cancelled (Cancel, Escape, its close box): called for
-    // every page that has a window.
-    virtual void OnReset();
 
     // What you call
     // The sheet window the page is a child of (the window's parent, as
     // GWL_HWNDPARENT gives a child window's).
     HWND GetSheetWindow() const { return reinterpret_cast<HWND>(GetWindowLongA(m_hWnd, GWL_HWNDPARENT)); }
 
-    // The system's description of the page, filled when the sheet is built.
+    // The system's description of the page; the sheet copies it in AddPage.
     PROPSHEETPAGEA m_psp;
 
     // The dialog's messages and the sheet's notifications to the page.
@@ -65,14 +60,15 @@ public:
 
     // What you call
     void AddPage(CPropertyPage* page);  // pages keep the order they were added in
-    int GetPageCount() const { return m_pageCount; }
+    int GetPageCount() const { return static_cast<int>(m_psh.nPages); }
     void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
     // Runs the sheet modally over its parent (or AfxGetSafeOwner); the
     // system's result (IDOK after Finish or OK, IDCANCEL after Cancel, -1
     // when it could not be shown).
     INT_PTR DoModal();
 
-    // The system's description of the sheet; flags may be added before DoModal.
+    // The system's description of the sheet; flags may be added before
+    // DoModal. Its page list is the pages' descriptions, added by AddPage.
     PROPSHEETHEADERA m_psh;
 
 private:
@@ -80,6 +76,4 @@ private:
 
     CString m_strCaption;
     CWnd* m_pParentWnd;
-    CPropertyPage** m_pages;
-    int m_pageCount;
 };

@@ -13,8 +13,8 @@ typedef BOOL(WINAPI* SetDllDirectoryFunction)(const char*);
 }  // namespace
 
 void AfxRestrictDllSearch() {
+    // Every process has kernel32 loaded.
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    if (!kernel) return;
     // An empty string removes the current directory from the search order.
     if (auto setDllDirectory = AfxGetProcAddress<SetDllDirectoryFunction>(kernel, "SetDllDirectoryA"))
         setDllDirectory("");

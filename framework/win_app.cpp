@@ -25,9 +25,9 @@ CWinApp::CWinApp(const char* appName)
     g_app = this;
 }
 
-CWinApp::~CWinApp() {
-    if (g_app == this) g_app = nullptr;
-}
+// Nothing to undo: the one application object is a global, destroyed only
+// as the process ends, after the last call that could ask for it.
+CWinApp::~CWinApp() {}
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
@@ -45,7 +45,10 @@ int CWinApp::Run() {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : GetModuleHandleA(nullptr); }
+// The program's own module, which is what the entry point hands the
+// application object too: asked of the system, it needs no application
+// object.
+HINSTANCE AfxGetInstanceHandle() { return GetModuleHandleA(nullptr); }
 
 int AfxWinMain(HINSTANCE instance) {
     CWinApp* app = AfxGetApp();

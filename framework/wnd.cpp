@@ -31,7 +31,8 @@ HWND AfxGetSafeOwner() {
 CWnd::CWnd() : m_hWnd(nullptr), m_superProc(nullptr), m_pNextMapped(nullptr) {}
 
 void CWnd::DestroyOwnedWindow() {
-    if (m_hWnd && FromHandlePermanent(m_hWnd) == this) {
+    // (A null handle finds no object in the map.)
+    if (FromHandlePermanent(m_hWnd) == this) {
         ::DestroyWindow(m_hWnd);
         // Whatever the procedure did not get to (a subclassed window that
         // never passed WM_NCDESTROY on) must not leave a dangling entry.
@@ -51,30 +52,20 @@ LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,
     // overlapped window WM_GETMINMAXINFO, before WM_NCCREATE) attaches it.
     CWnd* object = AttachedOrPending(window);
     if (!object) return ::DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = object->WindowProc(message, wParam, lParam);
-    if (message == WM_NCDESTROY) object->OnFinalMessage();
-    return result;
+    return object->WindowProc(message, wParam, lParam);
 }
 
 void CWnd::OnFinalMessage() {
     WindowMapRemove(this);
     m_hWnd = nullptr;
     m_superProc = nullptr;
-    PostNcDestroy();
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_DESTROY:
-            OnDestroy();
-            return 0;
-        case WM_COMMAND:
-            if (OnCommand(wParam, lParam)) return 0;
-            break;
-        default:
-            break;
-    }
-    return DefWindowProc(message, wParam, lParam);
+    if (message == WM_COMMAND && OnCommand(wParam, lParam)) return 0;
+    LRESULT result = DefWindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) OnFinalMessage();
+    return result;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -87,15 +78,9 @@ BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
     return TRUE;
 }
 
-// A subclassed window (the wizard sheet) keeps its own clean-up: the default
-// passes the message on.
-void CWnd::OnDestroy() { DefWindowProc(WM_DESTROY, 0, 0); }
-
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) { return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr); }
 
 BOOL CWnd::OnCmdMsg(UINT, int, void*, AFX_CMDHANDLERINFO*) { return FALSE; }
-
-void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
                   UINT id, void*) {
@@ -106,7 +91,7 @@ BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, co
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, void* param) {
-    CREATESTRUCT cs = {};
+    CREATESTRUCT cs;  // every field is set below
     cs.dwExStyle = exStyle;
     cs.lpszClass = className;
     cs.lpszName = windowName;

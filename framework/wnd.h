@@ -4,8 +4,9 @@
 // Every window the program creates through Create/CreateEx runs through one
 // window procedure (CWnd::WindowProcedure). The object is attached to its
 // handle on the window's first message, which arrives before WM_NCCREATE,
-// and leaves the handle map on WM_NCDESTROY; PostNcDestroy then lets the
-// object delete itself if it lives on the heap. Messages reach the object's
+// and leaves the handle map on WM_NCDESTROY, in CWnd's WindowProc; a class
+// whose objects live on the heap and own themselves (a frame) deletes the
+// object when that call returns. Messages reach the object's
 // WindowProc, each class's message map: it calls the class's own handler
 // for each message it handles and passes the rest to its base class.
 //
@@ -37,19 +38,16 @@ public:
     // Called with the CREATESTRUCT before the window is created; FALSE stops
     // the creation. The default gives a window without a class name ours.
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    // WM_DESTROY, while the window and its children still exist.
-    virtual void OnDestroy();
     // A command (id, notification code) offered along the routing chain;
     // TRUE when this object handled it. The default handles nothing.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
-    // After the last message (WM_NCDESTROY): the handle is gone. Heap
-    // objects that own themselves (frames) delete themselves here.
-    virtual void PostNcDestroy();
     // Every message of the window: a class's message map. A class that
     // handles a message (WM_CREATE, WM_PAINT, ...) overrides this, calls its
     // own handler for that message and passes every other one to its base
-    // class's. The default calls OnDestroy, offers WM_COMMAND to OnCmdMsg and
-    // passes everything else to DefWindowProc.
+    // class's. The default offers WM_COMMAND to OnCmdMsg and passes everything
+    // else (WM_DESTROY too: a subclassed window's own procedure cleans up) to
+    // DefWindowProc; after WM_NCDESTROY, the last message, the object leaves
+    // the map and forgets its handle.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     // What you call
@@ -104,8 +102,9 @@ public:
     HWND m_hWnd;
 
 protected:
-    // Called by the procedures when the window's last message has been
-    // handled: the object leaves the map and forgets its handle.
+    // Called by WindowProc and the dialog procedure when the window's last
+    // message has been handled: the object leaves the map and forgets its
+    // handle.
     void OnFinalMessage();
     // The object of a window, attaching the pending one (AfxHookWindowCreate)
     // on the window's first message; null for a window that is not ours.

@@ -49,34 +49,54 @@ void RunExchange() {
     LogNumber("radio", dialog.m_radio);
 }
 
-class CFirstPage : public CPropertyPage {
+// A page whose sheet notifications are logged as they arrive, before the
+// page handles them: the leaving page (PSN_KILLACTIVE) and the cancelled
+// sheet (PSN_RESET). The page's window procedure is subclassed for that.
+class CLoggedPage : public CPropertyPage {
 public:
-    CFirstPage() : CPropertyPage(IDD_WIZARD_FIRST) {}
+    CLoggedPage(UINT templateId, const char* number) : CPropertyPage(templateId), m_number(number) {}
+
+    BOOL OnInitDialog() override {
+        SetWindowLongPtrA(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_dialogProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CLoggedPage::LoggingProcedure)));
+        return CPropertyPage::OnInitDialog();
+    }
+
+private:
+    static LRESULT CALLBACK LoggingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        CLoggedPage* page = reinterpret_cast<CLoggedPage*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (message == WM_NOTIFY) {
+            UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+            if (code == PSN_KILLACTIVE) Log(CString("killactive ") + page->m_number);
+            if (code == PSN_RESET) Log(CString("reset ") + page->m_number);
+        }
+        return CallWindowProcA(page->m_dialogProc, window, message, wParam, lParam);
+    }
+
+    const char* m_number;
+    WNDPROC m_dialogProc = nullptr;
+};
+
+class CFirstPage : public CLoggedPage {
+public:
+    CFirstPage() : CLoggedPage(IDD_WIZARD_FIRST, "1") {}
     BOOL OnSetActive() override {
         Log("setactive 1");
         GetParent()->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
         return CPropertyPage::OnSetActive();
     }
-    BOOL OnKillActive() override {
-        Log("killactive 1");
-        return CPropertyPage::OnKillActive();
-    }
-    void OnReset() override { Log("reset 1"); }
 };
 
-class CSecondPage : public CPropertyPage {
+class CSecondPage : public CLoggedPage {
 public:
-    explicit CSecondPage(const char* finishMode) : CPropertyPage(IDD_WIZARD_SECOND), m_text("beta"),
+    explicit CSecondPage(const char* finishMode) : CLoggedPage(IDD_WIZARD_SECOND, "2"), m_text("beta"),
                                                    m_finishMode(finishMode), m_finishCount(0) {}
     void DoDataExchange(CDataExchange* exchange) override { DDX_Text(exchange, IDC_PAGE_TEXT, m_text); }
     BOOL OnSetActive() override {
         Log("setactive 2");
         GetParent()->PostMessage(PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
         return CPropertyPage::OnSetActive();
-    }
-    BOOL OnKillActive() override {
-        Log("killactive 2");
-        return CPropertyPage::OnKillActive();
     }
     BOOL OnWizardFinish() override {
         UpdateData(TRUE);
@@ -130,10 +150,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (m_firstMessage == 0) m_firstMessage = message;
         if (message == WM_NCCREATE && FromHandlePermanent(m_hWnd) == this) s_attachedAtNcCreate++;
+        if (message == WM_DESTROY) s_destroyed++;
+        if (message == WM_NCDESTROY) s_ncDestroyed++;
         return CWnd::WindowProc(message, wParam, lParam);
     }
-    void OnDestroy() override { s_destroyed++; }
-    void PostNcDestroy() override { s_ncDestroyed++; }
 
     UINT m_firstMessage = 0;
     static int s_attachedAtNcCreate, s_destroyed, s_ncDestroyed;
