@@ -95,7 +95,7 @@ const char* const kDeliberateImports[][2] = {
                      "LocalAlloc LocalFree LocalReAlloc"},
     {"ole32.dll", "CoCreateInstance CoInitialize CoTaskMemFree CoUninitialize"},
     {"shell32.dll", "SHBrowseForFolderA SHGetPathFromIDListA SHGetSpecialFolderLocation ShellExecuteA"},
-    {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyMenu DestroyWindow "
+    {"user32.dll", "BeginPaint CallWindowProcA CreateWindowExA DefWindowProcA DeleteMenu DestroyWindow "
                    "DialogBoxParamA DispatchMessageA DrawTextA EnableWindow EndDialog EndPaint FillRect "
                    "GetActiveWindow GetClientRect GetDlgItem GetLastActivePopup GetMenu GetMessageA "
                    "GetSysColor GetWindow GetWindowLongA GetWindowRect "
