@@ -4,6 +4,7 @@
 
 #include "core/constants.h"
 #include "install/at_restart.h"
+#include "install/whole_file.h"
 
 const char* const kAdRuntimeFiles[kAdRuntimeFileCount] = {
     AD_RUNTIME_FILE_IMAGE, AD_RUNTIME_FILE_IPC_CLIENT, AD_RUNTIME_SETUP, AD_RUNTIME_FILE_TFDE, AD_RUNTIME_FILE_HTMDENG,
@@ -16,17 +17,9 @@ const char kMarker[] = AD_RUNTIME_FILE_IMAGE ".replacing";
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
 // The whole element, flushed and its size read back: a short write (a full
-// disk) is never taken for a file.
-bool WriteWholeFile(const CString& path, const PayloadSegment& element) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool whole = WriteFile(file, element.data, element.size, &written, nullptr) && written == element.size &&
-                 FlushFileBuffers(file) && GetFileSize(file, nullptr) == element.size;
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    SetLastError(whole ? ERROR_SUCCESS : error);
-    return whole;
+// disk) is never taken for a file. ERROR_SUCCESS or the reason it failed.
+DWORD WriteElement(const CString& path, const PayloadSegment& element) {
+    return WriteWholeFile(path, element.data, element.size);
 }
 
 void DeleteNewFiles(const CString& systemFolder) {
@@ -46,15 +39,16 @@ bool ReplaceWith(const CString& replacement, const CString& installed) {
 bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure) {
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
         const CString path = systemFolder + kAdRuntimeFiles[i] + kNewExtension;
-        if (WriteWholeFile(path, payload[kElementAdImage + i])) continue;
-        failure->Note(path, GetLastError());
+        DWORD error = WriteElement(path, payload[kElementAdImage + i]);
+        if (error == ERROR_SUCCESS) continue;
+        failure->Note(path, error);
         DeleteNewFiles(systemFolder);
         return false;
     }
-    uint8_t empty = 0;
-    const PayloadSegment nothing = {&empty, 0};
-    if (WriteWholeFile(systemFolder + kMarker, nothing)) return true;
-    failure->Note(systemFolder + kMarker, GetLastError());
+    const CString marker = systemFolder + kMarker;
+    DWORD error = WriteWholeFile(marker, "", 0);
+    if (error == ERROR_SUCCESS) return true;
+    failure->Note(marker, error);
     DeleteNewFiles(systemFolder);
     return false;
 }
