@@ -16,12 +16,6 @@ const char kMarker[] = AD_RUNTIME_FILE_IMAGE ".replacing";
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-// The whole element, flushed and its size read back: a short write (a full
-// disk) is never taken for a file. ERROR_SUCCESS or the reason it failed.
-DWORD WriteElement(const CString& path, const PayloadSegment& element) {
-    return WriteWholeFile(path, element.data, element.size);
-}
-
 void DeleteNewFiles(const CString& systemFolder) {
     for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(systemFolder + kAdRuntimeFiles[i] + kNewExtension);
 }
@@ -36,21 +30,21 @@ bool ReplaceWith(const CString& replacement, const CString& installed) {
 }
 }  // namespace
 
+// Each file whole (flushed and its size read back, so that a short write is
+// never taken for a file), then the empty marker that says they all are.
 bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure) {
-    for (int i = 0; i < kAdRuntimeFileCount; ++i) {
-        const CString path = systemFolder + kAdRuntimeFiles[i] + kNewExtension;
-        DWORD error = WriteElement(path, payload[kElementAdImage + i]);
+    for (int i = 0; i <= kAdRuntimeFileCount; ++i) {
+        const bool marker = i == kAdRuntimeFileCount;
+        const CString path = marker ? systemFolder + kMarker : systemFolder + kAdRuntimeFiles[i] + kNewExtension;
+        const PayloadSegment empty = {nullptr, 0};
+        const PayloadSegment& element = marker ? empty : payload[kElementAdImage + i];
+        DWORD error = WriteWholeFile(path, element.data, element.size);
         if (error == ERROR_SUCCESS) continue;
         failure->Note(path, error);
         DeleteNewFiles(systemFolder);
         return false;
     }
-    const CString marker = systemFolder + kMarker;
-    DWORD error = WriteWholeFile(marker, "", 0);
-    if (error == ERROR_SUCCESS) return true;
-    failure->Note(marker, error);
-    DeleteNewFiles(systemFolder);
-    return false;
+    return true;
 }
 
 void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, WriteFailure* failure) {
