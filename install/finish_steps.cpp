@@ -5,7 +5,6 @@
 
 #include "core/constants.h"
 #include "core/folder_path.h"
-#include "core/install_record_store.h"
 #include "install/product_start.h"
 #include "install/registry_writer.h"
 #include "install/shortcut.h"
@@ -70,9 +69,7 @@ void FinishInstallation(const CString& installFolder, const FinishChoices& choic
     if (choices.desktopShortcut) desktopFolder = CreateDesktopShortcut(installFolder, failure);
     CString programsFolder;
     if (choices.startMenuShortcut) programsFolder = CreateProgramsGroup(installFolder, failure);
-    LONG stored = StoreInstallRecord(installFolder, desktopFolder, programsFolder);
-    if (stored != ERROR_SUCCESS)
-        failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_INSTALL_RECORD), stored);
+    StoreNotedInstallRecord(installFolder, desktopFolder, programsFolder, failure);
     // Both values are in place before the product starts, so that it reads
     // this installation's settings and not an earlier one's.
     WriteAutoUpdate(choices.checkUpdates ? 1 : 0, failure);

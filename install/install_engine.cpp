@@ -76,11 +76,8 @@ void WriteProductKey(const CString& folder, WriteFailure* failure) {
 bool WriteFolderRecord(const CString& folder, WriteFailure* failure) {
     InstallRecordParts earlier;
     bool sameFolder = ReadInstallRecord(&earlier) && SamePath(earlier.installFolder, folder);
-    LONG result = sameFolder ? StoreInstallRecord(folder, earlier.desktopFolder, earlier.programsFolder)
-                             : StoreInstallRecord(folder, "", "");
-    if (result != ERROR_SUCCESS)
-        failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_INSTALL_RECORD), result);
-    return result == ERROR_SUCCESS;
+    return sameFolder ? StoreNotedInstallRecord(folder, earlier.desktopFolder, earlier.programsFolder, failure)
+                      : StoreNotedInstallRecord(folder, "", "", failure);
 }
 
 InstallOutcome Failed(const WriteFailure& failure, CString* message) {

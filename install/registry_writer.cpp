@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "core/constants.h"
+#include "core/install_record_store.h"
 #include "core/registry_name.h"
 
 LONG RegistryWriter::Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure) {
@@ -20,3 +22,11 @@ void RegistryWriter::Value(const char* name, DWORD type, const void* data, DWORD
 void RegistryWriter::Text(const char* name, const char* text) { Value(name, REG_SZ, text, strlen(text) + 1); }
 
 void RegistryWriter::Number(const char* name, DWORD number) { Value(name, REG_DWORD, &number, sizeof(number)); }
+
+bool StoreNotedInstallRecord(const char* installFolder, const char* desktopFolder, const char* programsFolder,
+                             WriteFailure* failure) {
+    LONG result = StoreInstallRecord(installFolder, desktopFolder, programsFolder);
+    if (result != ERROR_SUCCESS)
+        failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_INSTALL_RECORD), result);
+    return result == ERROR_SUCCESS;
+}

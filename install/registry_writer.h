@@ -30,3 +30,7 @@ private:
     const char* m_keyPath;
     WriteFailure* m_failure;
 };
+
+// StoreInstallRecord, a failure noted under the record value's full name.
+bool StoreNotedInstallRecord(const char* installFolder, const char* desktopFolder, const char* programsFolder,
+                             WriteFailure* failure);
