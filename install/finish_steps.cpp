@@ -5,22 +5,19 @@
 
 #include "core/constants.h"
 #include "core/folder_path.h"
+#include "install/item_list_path.h"
 #include "install/product_start.h"
 #include "install/registry_writer.h"
 #include "install/shortcut.h"
 
 namespace {
 // The path of one of the shell's special folders, or an empty string when
-// the shell cannot locate it or it is no file-system folder. The identifier
-// list comes from the shell's allocator, which is COM's task allocator, and
-// is freed there.
+// the shell cannot locate it or it is no file-system folder.
 CString ShellFolderPath(int folderId) {
     LPITEMIDLIST list = nullptr;
     if (SHGetSpecialFolderLocation(nullptr, folderId, &list) != S_OK) return CString();
     char path[MAX_PATH];  // read only once the shell has filled it
-    BOOL found = SHGetPathFromIDListA(list, path);
-    CoTaskMemFree(list);
-    return found ? CString(path) : CString();
+    return TakeItemListPath(list, path) ? CString(path) : CString();
 }
 
 // A link to one of the installation folder's programs, started in that folder.

@@ -11,6 +11,7 @@
 #include "install/ad_runtime_probe.h"
 #include "install/folder_check.h"
 #include "install/install_engine.h"
+#include "install/item_list_path.h"
 #include "res/resource.h"
 #include "ui/finish_dlg.h"
 
@@ -87,11 +88,7 @@ void CPropInstall::OnBrowse() {
     browse.lpszTitle = TITLE_FOLDER_PICKER;
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     LPITEMIDLIST list = SHBrowseForFolderA(&browse);
-    if (!list) return;
-    BOOL found = SHGetPathFromIDListA(list, path);
-    // The list comes from the shell's allocator, COM's task allocator.
-    CoTaskMemFree(list);
-    if (!found) return;
+    if (!list || !TakeItemListPath(list, path)) return;
     m_strInstallFolder = ProposedInstallFolder(path);
     UpdateData(FALSE);
 }
