@@ -27,29 +27,27 @@ void CreateFolderShortcut(const CString& installFolder, const char* program, con
     if (FAILED(result)) failure->Note(linkPath, HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : result);
 }
 
-// The desktop folder as the shell reports it (what the record holds), or
-// an empty string when there is none.
-CString CreateDesktopShortcut(const CString& installFolder, WriteFailure* failure) {
-    const CString desktop = ShellFolderPath(CSIDL_DESKTOPDIRECTORY);
-    if (!desktop.IsEmpty())
-        CreateFolderShortcut(installFolder, FILE_PROGRAM, WithTrailingBackslash(desktop) + LINK_PRODUCT,
-                             DESCRIPTION_PRODUCT_LINK, failure);
-    return desktop;
-}
-
-// The Programs folder that holds the group (what the record holds), or an
-// empty string when there is none. An existing group folder is reused.
-CString CreateProgramsGroup(const CString& installFolder, WriteFailure* failure) {
-    const CString programs = ShellFolderPath(CSIDL_PROGRAMS);
-    if (programs.IsEmpty()) return programs;
-    const CString group = WithTrailingBackslash(programs) + PROGRAMS_GROUP_NAME;
-    SECURITY_ATTRIBUTES security = {};
-    security.nLength = sizeof(security);
-    CreateDirectoryA(group, &security);
-    CreateFolderShortcut(installFolder, FILE_PROGRAM, group + "\\" LINK_PRODUCT, DESCRIPTION_PRODUCT_LINK, failure);
-    CreateFolderShortcut(installFolder, FILE_UNINSTALLER, group + "\\" LINK_UNINSTALLER,
-                         DESCRIPTION_UNINSTALLER_LINK, failure);
-    return programs;
+// The shortcuts in one of the shell's special folders: the product's link
+// on the desktop; with inGroup, the product's and the uninstaller's links in
+// the program group below the Programs folder (an existing group folder is
+// reused). Returns the special folder as the shell reports it (what the
+// record holds), or an empty string when there is none.
+CString CreateShortcutsIn(int folderId, bool inGroup, const CString& installFolder, WriteFailure* failure) {
+    const CString special = ShellFolderPath(folderId);
+    if (special.IsEmpty()) return special;
+    CString links = WithTrailingBackslash(special);
+    if (inGroup) {
+        links += PROGRAMS_GROUP_NAME;
+        SECURITY_ATTRIBUTES security = {};
+        security.nLength = sizeof(security);
+        CreateDirectoryA(links, &security);
+        links += "\\";
+    }
+    CreateFolderShortcut(installFolder, FILE_PROGRAM, links + LINK_PRODUCT, DESCRIPTION_PRODUCT_LINK, failure);
+    if (inGroup)
+        CreateFolderShortcut(installFolder, FILE_UNINSTALLER, links + LINK_UNINSTALLER, DESCRIPTION_UNINSTALLER_LINK,
+                             failure);
+    return special;
 }
 
 // "AutoUpdate" in the product key, which is opened for it alone.
@@ -63,9 +61,10 @@ void WriteAutoUpdate(BYTE checkUpdates, WriteFailure* failure) {
 
 void FinishInstallation(const CString& installFolder, const FinishChoices& choices, WriteFailure* failure) {
     CString desktopFolder;
-    if (choices.desktopShortcut) desktopFolder = CreateDesktopShortcut(installFolder, failure);
+    if (choices.desktopShortcut)
+        desktopFolder = CreateShortcutsIn(CSIDL_DESKTOPDIRECTORY, false, installFolder, failure);
     CString programsFolder;
-    if (choices.startMenuShortcut) programsFolder = CreateProgramsGroup(installFolder, failure);
+    if (choices.startMenuShortcut) programsFolder = CreateShortcutsIn(CSIDL_PROGRAMS, true, installFolder, failure);
     StoreNotedInstallRecord(installFolder, desktopFolder, programsFolder, failure);
     // Both values are in place before the product starts, so that it reads
     // this installation's settings and not an earlier one's.
