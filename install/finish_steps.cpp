@@ -28,11 +28,12 @@ void CreateFolderShortcut(const CString& installFolder, const char* program, con
 }
 
 // The shortcuts in one of the shell's special folders: the product's link
-// on the desktop; with inGroup, the product's and the uninstaller's links in
-// the program group below the Programs folder (an existing group folder is
+// on the desktop; the product's and the uninstaller's links in the program
+// group below the Programs folder (an existing group folder is
 // reused). Returns the special folder as the shell reports it (what the
 // record holds), or an empty string when there is none.
-CString CreateShortcutsIn(int folderId, bool inGroup, const CString& installFolder, WriteFailure* failure) {
+CString CreateShortcutsIn(int folderId, const CString& installFolder, WriteFailure* failure) {
+    const bool inGroup = folderId == CSIDL_PROGRAMS;
     const CString special = ShellFolderPath(folderId);
     if (special.IsEmpty()) return special;
     CString links = WithTrailingBackslash(special);
@@ -61,10 +62,9 @@ void WriteAutoUpdate(BYTE checkUpdates, WriteFailure* failure) {
 
 void FinishInstallation(const CString& installFolder, const FinishChoices& choices, WriteFailure* failure) {
     CString desktopFolder;
-    if (choices.desktopShortcut)
-        desktopFolder = CreateShortcutsIn(CSIDL_DESKTOPDIRECTORY, false, installFolder, failure);
+    if (choices.desktopShortcut) desktopFolder = CreateShortcutsIn(CSIDL_DESKTOPDIRECTORY, installFolder, failure);
     CString programsFolder;
-    if (choices.startMenuShortcut) programsFolder = CreateShortcutsIn(CSIDL_PROGRAMS, true, installFolder, failure);
+    if (choices.startMenuShortcut) programsFolder = CreateShortcutsIn(CSIDL_PROGRAMS, installFolder, failure);
     StoreNotedInstallRecord(installFolder, desktopFolder, programsFolder, failure);
     // Both values are in place before the product starts, so that it reads
     // this installation's settings and not an earlier one's.
