@@ -6,7 +6,7 @@
 
 IMPLEMENT_DYNCREATE(CPropStartup)
 
-CPropStartup::CPropStartup() : CPropertyPage(IDD_PROP_STARTUP, 0) { m_strText = ""; }
+CPropStartup::CPropStartup() : CPropertyPage(IDD_PROP_STARTUP, 0) {}
 
 void CPropStartup::DoDataExchange(CDataExchange* exchange) {
     DDX_Control(exchange, IDC_STARTUP_TERMS, m_ctlText);
