@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "core/constants.h"
+#include "core/text_join.h"
 #include "install/at_restart.h"
 #include "install/whole_file.h"
 
@@ -16,8 +17,14 @@ const char kMarker[] = AD_RUNTIME_FILE_IMAGE ".replacing";
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
+// "<System folder><file i>.new", where file i is written before it replaces
+// the installed one.
+CString NewFilePath(const CString& systemFolder, int i) {
+    return JoinTexts(systemFolder, kAdRuntimeFiles[i], kNewExtension);
+}
+
 void DeleteNewFiles(const CString& systemFolder) {
-    for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(systemFolder + kAdRuntimeFiles[i] + kNewExtension);
+    for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(NewFilePath(systemFolder, i));
 }
 
 // Replaces installed with replacement in one step where the system can
@@ -35,7 +42,7 @@ bool ReplaceWith(const CString& replacement, const CString& installed) {
 bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure) {
     for (int i = 0; i <= kAdRuntimeFileCount; ++i) {
         const bool marker = i == kAdRuntimeFileCount;
-        const CString path = marker ? systemFolder + kMarker : systemFolder + kAdRuntimeFiles[i] + kNewExtension;
+        const CString path = marker ? systemFolder + kMarker : NewFilePath(systemFolder, i);
         const PayloadSegment empty = {nullptr, 0};
         const PayloadSegment& element = marker ? empty : payload[kElementAdImage + i];
         DWORD error = WriteWholeFile(path, element.data, element.size);
