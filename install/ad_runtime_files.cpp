@@ -58,7 +58,7 @@ void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, Writ
     bool waitsForRestart = false;
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
         const CString installed = systemFolder + kAdRuntimeFiles[i];
-        const CString replacement = installed + kNewExtension;
+        const CString replacement = NewFilePath(systemFolder, i);
         // Already in place (a stopped run got this far).
         if (!Exists(replacement)) continue;
         // A rename that fails (a ".del" left from an earlier replacement,
