@@ -14,6 +14,7 @@
 #include "install/item_list_path.h"
 #include "res/resource.h"
 #include "ui/finish_dlg.h"
+#include "ui/wizard_buttons.h"
 
 IMPLEMENT_DYNAMIC(CPropInstall)
 
@@ -118,10 +119,7 @@ void CPropInstall::UpdateControls() {
     PostWizardButtons();
 }
 
-void CPropInstall::PostWizardButtons() {
-    // Posted: the sheet sets its buttons after the page change under way.
-    ::PostMessageA(GetSheetWindow(), PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
-}
+void CPropInstall::PostWizardButtons() { ::PostWizardButtons(*this, PSWIZB_BACK | PSWIZB_FINISH); }
 
 bool CPropInstall::InstallFiles() {
     InstallChoices choices = {m_strInstallFolder, m_nAdChoice, m_nAdRuntimeState};

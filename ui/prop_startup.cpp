@@ -3,6 +3,7 @@
 #include "core/setup_state.h"
 #include "res/resource.h"
 #include "ui/licence_box.h"
+#include "ui/wizard_buttons.h"
 
 IMPLEMENT_DYNCREATE(CPropStartup)
 
@@ -26,7 +27,6 @@ BOOL CPropStartup::OnInitDialog() {
 }
 
 BOOL CPropStartup::OnSetActive() {
-    // Posted: the buttons change after the sheet has finished the page change.
-    ::PostMessageA(GetSheetWindow(), PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    PostWizardButtons(*this, PSWIZB_NEXT);
     return CPropertyPage::OnSetActive();
 }
