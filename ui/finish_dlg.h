@@ -23,9 +23,9 @@ public:
     // finds its folder either way.
     void OnOK() override;
 
+    // The four boxes' states (1 ticked), in the order they are exchanged.
+    enum { kDesktopShortcut, kRunProgram, kStartMenuShortcut, kCheckUpdates, kBoxCount };
+
     CString m_installFolder;
-    int m_desktopShortcut;
-    int m_runProgram;
-    int m_startMenuShortcut;
-    int m_checkUpdates;
+    int m_boxes[kBoxCount];
 };
