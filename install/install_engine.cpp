@@ -92,7 +92,11 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
 
     // A payload without all five product files installs nothing: the
     // engine would otherwise read elements that are not there.
-    if (payload.GetSize() < kProductElementCount) return Failed(WriteFailure(), message);
+    // The message is a failure's heading alone, as nothing was written.
+    if (payload.GetSize() < kProductElementCount) {
+        *message = TEXT_INSTALL_FAILED;
+        return InstallOutcome::Failed;
+    }
 
     // Checked here too, whoever the caller: nothing is written for a
     // folder the rules refuse.
