@@ -85,8 +85,9 @@ void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, Writ
     if (!waitsForRestart) DeleteFileA(systemFolder + kMarker);
 }
 
-void FinishInterruptedRuntimeReplacement(const CString& systemFolder) {
+void FinishInterruptedRuntimeReplacement(const char* systemFolder) {
+    const CString folder(systemFolder);
     WriteFailure ignored;
-    if (Exists(systemFolder + kMarker)) PutNewRuntimeFilesInPlace(systemFolder, true, &ignored);
-    else DeleteNewFiles(systemFolder);
+    if (Exists(folder + kMarker)) PutNewRuntimeFilesInPlace(folder, true, &ignored);
+    else DeleteNewFiles(folder);
 }
