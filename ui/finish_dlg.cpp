@@ -12,7 +12,7 @@ const WORD kBoxIds[CFinishDlg::kBoxCount] = {IDC_FINISH_DESKTOP, IDC_FINISH_RUN,
 }  // namespace
 
 // Every box starts ticked.
-CFinishDlg::CFinishDlg(CWnd* parent) : CDialog(IDD_FINISH, parent) {
+CFinishDlg::CFinishDlg(const CString& installFolder) : CDialog(IDD_FINISH, nullptr), m_installFolder(installFolder) {
     for (int& box : m_boxes) box = 1;
 }
 

@@ -7,11 +7,8 @@
 
 class CFinishDlg : public CDialog {
 public:
-    explicit CFinishDlg(CWnd* parent = nullptr);
-
-    // What you call
-    // The installation folder, ending in a backslash; before DoModal.
-    void SetInstallFolder(const CString& folder) { m_installFolder = folder; }
+    // installFolder ends in a backslash.
+    explicit CFinishDlg(const CString& installFolder);
 
     // What you override
     // The four boxes, in the order 1005, 1018, 1004, 1021.

@@ -62,8 +62,7 @@ BOOL CPropInstall::OnWizardFinish() {
     // FALSE keeps the wizard on this page, with nothing written.
     if (!ConfirmInstallFolder()) return FALSE;
     if (!InstallFiles()) return -1;
-    CFinishDlg finish;
-    finish.SetInstallFolder(m_strInstallFolder);
+    CFinishDlg finish(m_strInstallFolder);
     finish.DoModal();
     return CPropertyPage::OnWizardFinish();
 }
