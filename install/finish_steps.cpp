@@ -54,9 +54,8 @@ CString CreateShortcutsIn(int folderId, const CString& installFolder, WriteFailu
 // "AutoUpdate" in the product key, which is opened for it alone.
 void WriteAutoUpdate(BYTE checkUpdates, WriteFailure* failure) {
     RegistryWriter key(failure);
-    LONG result = key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS, false);
-    if (result == ERROR_SUCCESS) key.Value(VALUE_AUTO_UPDATE, REG_BINARY, &checkUpdates, 1);
-    else failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_AUTO_UPDATE), result);
+    if (key.Create(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, KEY_ALL_ACCESS, true, VALUE_AUTO_UPDATE) == ERROR_SUCCESS)
+        key.Value(VALUE_AUTO_UPDATE, REG_BINARY, &checkUpdates, 1);
 }
 }  // namespace
 

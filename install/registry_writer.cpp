@@ -6,11 +6,11 @@
 #include "core/install_record_store.h"
 #include "core/registry_name.h"
 
-LONG RegistryWriter::Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure) {
+LONG RegistryWriter::Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure, const char* noteValue) {
     m_root = root;
     m_keyPath = keyPath;
     LONG result = m_key.Create(root, keyPath, rights);
-    if (result != ERROR_SUCCESS && noteFailure) m_failure->Note(RegistryName(root, keyPath), result);
+    if (result != ERROR_SUCCESS && noteFailure) m_failure->Note(RegistryName(root, keyPath, noteValue), result);
     return result;
 }
 
