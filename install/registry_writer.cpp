@@ -21,7 +21,11 @@ void RegistryWriter::Value(const char* name, DWORD type, const void* data, DWORD
 
 void RegistryWriter::Text(const char* name, const char* text) { Value(name, REG_SZ, text, strlen(text) + 1); }
 
-void RegistryWriter::Number(const char* name, DWORD number) { Value(name, REG_DWORD, &number, sizeof(number)); }
+// Out of line: inlined at the uninstall entry's three numbers it made the
+// stub larger.
+__attribute__((noinline)) void RegistryWriter::Number(const char* name, DWORD number) {
+    Value(name, REG_DWORD, &number, sizeof(number));
+}
 
 bool StoreNotedInstallRecord(const char* installFolder, const char* desktopFolder, const char* programsFolder,
                              WriteFailure* failure) {
