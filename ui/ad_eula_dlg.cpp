@@ -15,9 +15,7 @@ void CAdEulaDlg::DoDataExchange(CDataExchange* exchange) {
 BOOL CAdEulaDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    m_strText = LicenceText(m_licence);
-    PrepareLicenceBox(m_ctlText);
-    UpdateData(FALSE);
+    ShowLicence(*this, m_ctlText, m_strText, &m_licence);
     return TRUE;
 }
 

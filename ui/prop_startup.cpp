@@ -20,9 +20,7 @@ BOOL CPropStartup::OnInitDialog() {
     // A complete payload always holds the licence; a shorter one shows an
     // empty box rather than reading past the payload.
     const PayloadArray& payload = SetupState().m_payload;
-    if (payload.Has(kElementLicence)) m_strText = LicenceText(payload[kElementLicence]);
-    PrepareLicenceBox(m_ctlText);
-    UpdateData(FALSE);
+    ShowLicence(*this, m_ctlText, m_strText, payload.Has(kElementLicence) ? &payload[kElementLicence] : nullptr);
     return TRUE;
 }
 
