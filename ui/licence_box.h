@@ -35,3 +35,11 @@ inline __attribute__((noinline)) void ShowLicence(CDialog& dialog, CRichEditCtrl
     PrepareLicenceBox(box);
     dialog.UpdateData(FALSE);
 }
+
+// The licence box bound to control id and its text exchanged with it. Out
+// of line, as ShowLicence.
+inline __attribute__((noinline)) void ExchangeLicence(CDataExchange* exchange, int id, CRichEditCtrl& box,
+                                                      CString& text) {
+    DDX_Control(exchange, id, box);
+    DDX_Text(exchange, id, text);
+}

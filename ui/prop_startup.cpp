@@ -10,8 +10,7 @@ IMPLEMENT_DYNCREATE(CPropStartup)
 CPropStartup::CPropStartup() : CPropertyPage(IDD_PROP_STARTUP, 0) {}
 
 void CPropStartup::DoDataExchange(CDataExchange* exchange) {
-    DDX_Control(exchange, IDC_STARTUP_TERMS, m_ctlText);
-    DDX_Text(exchange, IDC_STARTUP_TERMS, m_strText);
+    ExchangeLicence(exchange, IDC_STARTUP_TERMS, m_ctlText, m_strText);
 }
 
 BOOL CPropStartup::OnInitDialog() {
