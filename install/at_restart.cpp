@@ -70,16 +70,18 @@ bool IsWindows9x() {
 }
 }  // namespace
 
-bool DeleteAtRestart(const CString& path) {
-    if (!IsWindows9x()) return MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-    char shortPath[MAX_PATH];
-    return ShortPath(path, shortPath) && AddWininitLine("NUL", shortPath);
-}
-
-bool ReplaceAtRestart(const CString& replacement, const CString& installed) {
+namespace {
+// source moved onto target (deleted when target is null) at the next start.
+bool AtRestart(const char* source, const char* target) {
     if (!IsWindows9x())
-        return MoveFileExA(replacement, installed, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-    char shortReplacement[MAX_PATH], shortInstalled[MAX_PATH];
-    return ShortPath(replacement, shortReplacement) && ShortPath(installed, shortInstalled) &&
-           AddWininitLine(shortInstalled, shortReplacement);
+        return MoveFileExA(source, target, target ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT
+                                                  : MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    char shortSource[MAX_PATH], shortTarget[MAX_PATH];
+    return ShortPath(source, shortSource) && (!target || ShortPath(target, shortTarget)) &&
+           AddWininitLine(target ? shortTarget : "NUL", shortSource);
 }
+}  // namespace
+
+bool DeleteAtRestart(const CString& path) { return AtRestart(path, nullptr); }
+
+bool ReplaceAtRestart(const CString& replacement, const CString& installed) { return AtRestart(replacement, installed); }
