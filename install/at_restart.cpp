@@ -68,9 +68,7 @@ bool IsWindows9x() {
     int kind = GetPlatformKind();
     return kind == 1 || kind == 2;
 }
-}  // namespace
 
-namespace {
 // source moved onto target (deleted when target is null) at the next start.
 bool AtRestart(const char* source, const char* target) {
     if (!IsWindows9x())
@@ -84,4 +82,6 @@ bool AtRestart(const char* source, const char* target) {
 
 bool DeleteAtRestart(const CString& path) { return AtRestart(path, nullptr); }
 
-bool ReplaceAtRestart(const CString& replacement, const CString& installed) { return AtRestart(replacement, installed); }
+bool ReplaceAtRestart(const CString& replacement, const CString& installed) {
+    return AtRestart(replacement, installed);
+}
