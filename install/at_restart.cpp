@@ -8,11 +8,10 @@
 #include "install/whole_file.h"
 
 namespace {
-// The whole file into *text; an absent file is an empty one. False when it
-// exists but cannot be read whole: other programs' pending lines are in
-// it, and a file written without them would lose them.
+// The whole file into *text, which comes empty; an absent file is an empty
+// one. False when it exists but cannot be read whole: other programs'
+// pending lines are in it, and a file written without them would lose them.
 bool ReadText(const char* path, CString* text) {
-    text->Empty();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     DWORD length = GetFileSize(file, nullptr);
