@@ -40,9 +40,9 @@ BOOL CPropInstall::OnInitDialog() {
 
     const PayloadArray& payload = SetupState().m_payload;
     m_nAdRuntimeState = ProbeAdRuntime(payload);
-    m_nAdChoice = 0;
-    // The rule also covers payloads that lack what the runtime needs, so
-    // that choosing it never reads an element that is not there.
+    // "With the runtime", as constructed, unless it is not to be had. The
+    // rule also covers payloads that lack what the runtime needs, so that
+    // choosing it never reads an element that is not there.
     if (!AdChoiceAvailable(payload.GetSize(), m_nAdRuntimeState)) {
         m_ctlAdSupported.EnableWindow(FALSE);
         m_nAdChoice = 1;
