@@ -1,22 +1,13 @@
 #include "install/ad_runtime_block.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
+#include "core/ad_runtime_setup.h"
 #include "core/constants.h"
 #include "install/ad_choice_rule.h"
 #include "install/ad_licence_prompt.h"
 #include "install/ad_runtime_files.h"
 #include "install/ad_runtime_state.h"
-
-namespace {
-// By full path: a bare name is looked for beside the installer first, where
-// a planted program would run with the installer's rights. Not waited for.
-void StartSetupProgram(const CString& systemFolder) {
-    ShellExecuteA(nullptr, nullptr, systemFolder + AD_RUNTIME_SETUP, AD_RUNTIME_INSTALL_PARAMETERS, nullptr,
-                  SW_SHOWNORMAL);
-}
-}  // namespace
 
 bool AdRuntimeComesAlong(int adChoice, int adRuntimeState, const PayloadArray& payload) {
     return adChoice == 0 && AdChoiceAvailable(payload.GetSize(), adRuntimeState);
@@ -34,6 +25,9 @@ bool DeployAdRuntime(const CString& systemFolder, int adRuntimeState, const Payl
         if (!WriteNewRuntimeFiles(systemFolder, payload, failure)) return false;
         PutNewRuntimeFilesInPlace(systemFolder, AdRuntimeIsReplaced(adRuntimeState), failure);
     }
-    StartSetupProgram(systemFolder);
+    // By full path, as the uninstaller starts it: a bare name is looked for
+    // beside the installer first, where a planted program would run with the
+    // installer's rights.
+    StartAdRuntimeSetup(AD_RUNTIME_INSTALL_PARAMETERS);
     return true;
 }

@@ -16,7 +16,8 @@ bool AdRuntimeComesAlong(int adChoice, int adRuntimeState, const PayloadArray& p
 bool AdRuntimeLicenceAccepted(const PayloadArray& payload);
 
 // Deploys the runtime's files into systemFolder (ending in a backslash)
-// when adRuntimeState asks for it, then starts its setup program. False
+// when adRuntimeState asks for it, then starts its setup program from the
+// System folder (not at all when the system cannot name that folder). False
 // (noted) when a new file could not be written: the installed ones are
 // untouched and the setup program does not start.
 bool DeployAdRuntime(const CString& systemFolder, int adRuntimeState, const PayloadArray& payload,

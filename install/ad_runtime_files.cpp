@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include "core/constants.h"
+#include "core/text_join.h"
 #include "install/at_restart.h"
+#include "install/whole_file.h"
 
 const char* const kAdRuntimeFiles[kAdRuntimeFileCount] = {
     AD_RUNTIME_FILE_IMAGE, AD_RUNTIME_FILE_IPC_CLIENT, AD_RUNTIME_SETUP, AD_RUNTIME_FILE_TFDE, AD_RUNTIME_FILE_HTMDENG,
@@ -15,22 +17,14 @@ const char kMarker[] = AD_RUNTIME_FILE_IMAGE ".replacing";
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 
-// The whole element, flushed and its size read back: a short write (a full
-// disk) is never taken for a file.
-bool WriteWholeFile(const CString& path, const PayloadSegment& element) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool whole = WriteFile(file, element.data, element.size, &written, nullptr) && written == element.size &&
-                 FlushFileBuffers(file) && GetFileSize(file, nullptr) == element.size;
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    SetLastError(whole ? ERROR_SUCCESS : error);
-    return whole;
+// "<System folder><file i>.new", where file i is written before it replaces
+// the installed one.
+CString NewFilePath(const CString& systemFolder, int i) {
+    return JoinTexts(systemFolder, kAdRuntimeFiles[i], kNewExtension);
 }
 
 void DeleteNewFiles(const CString& systemFolder) {
-    for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(systemFolder + kAdRuntimeFiles[i] + kNewExtension);
+    for (int i = 0; i < kAdRuntimeFileCount; ++i) DeleteFileA(NewFilePath(systemFolder, i));
 }
 
 // Replaces installed with replacement in one step where the system can
@@ -43,27 +37,28 @@ bool ReplaceWith(const CString& replacement, const CString& installed) {
 }
 }  // namespace
 
+// Each file whole (flushed and its size read back, so that a short write is
+// never taken for a file), then the empty marker that says they all are.
 bool WriteNewRuntimeFiles(const CString& systemFolder, const PayloadArray& payload, WriteFailure* failure) {
-    for (int i = 0; i < kAdRuntimeFileCount; ++i) {
-        const CString path = systemFolder + kAdRuntimeFiles[i] + kNewExtension;
-        if (WriteWholeFile(path, payload[kElementAdImage + i])) continue;
-        failure->Note(path, GetLastError());
+    for (int i = 0; i <= kAdRuntimeFileCount; ++i) {
+        const bool marker = i == kAdRuntimeFileCount;
+        const CString path = marker ? systemFolder + kMarker : NewFilePath(systemFolder, i);
+        const PayloadSegment empty = {nullptr, 0};
+        const PayloadSegment& element = marker ? empty : payload[kElementAdImage + i];
+        DWORD error = WriteWholeFile(path, element.data, element.size);
+        if (error == ERROR_SUCCESS) continue;
+        failure->Note(path, error);
         DeleteNewFiles(systemFolder);
         return false;
     }
-    uint8_t empty = 0;
-    const PayloadSegment nothing = {&empty, 0};
-    if (WriteWholeFile(systemFolder + kMarker, nothing)) return true;
-    failure->Note(systemFolder + kMarker, GetLastError());
-    DeleteNewFiles(systemFolder);
-    return false;
+    return true;
 }
 
 void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, WriteFailure* failure) {
     bool waitsForRestart = false;
     for (int i = 0; i < kAdRuntimeFileCount; ++i) {
         const CString installed = systemFolder + kAdRuntimeFiles[i];
-        const CString replacement = installed + kNewExtension;
+        const CString replacement = NewFilePath(systemFolder, i);
         // Already in place (a stopped run got this far).
         if (!Exists(replacement)) continue;
         // A rename that fails (a ".del" left from an earlier replacement,
@@ -90,8 +85,9 @@ void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, Writ
     if (!waitsForRestart) DeleteFileA(systemFolder + kMarker);
 }
 
-void FinishInterruptedRuntimeReplacement(const CString& systemFolder) {
+void FinishInterruptedRuntimeReplacement(const char* systemFolder) {
+    const CString folder(systemFolder);
     WriteFailure ignored;
-    if (Exists(systemFolder + kMarker)) PutNewRuntimeFilesInPlace(systemFolder, true, &ignored);
-    else DeleteNewFiles(systemFolder);
+    if (Exists(folder + kMarker)) PutNewRuntimeFilesInPlace(folder, true, &ignored);
+    else DeleteNewFiles(folder);
 }

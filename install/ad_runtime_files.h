@@ -35,4 +35,4 @@ void PutNewRuntimeFilesInPlace(const CString& systemFolder, bool moveAside, Writ
 // Finishes what a stopped run left: with the marker, the whole ".new" files
 // go into place (moved aside, as a replacement does); without it, any
 // ".new" file is a part of an unfinished write and is deleted.
-void FinishInterruptedRuntimeReplacement(const CString& systemFolder);
+void FinishInterruptedRuntimeReplacement(const char* systemFolder);

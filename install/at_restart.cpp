@@ -8,11 +8,10 @@
 #include "install/whole_file.h"
 
 namespace {
-// The whole file into *text; an absent file is an empty one. False when it
-// exists but cannot be read whole: other programs' pending lines are in
-// it, and a file written without them would lose them.
+// The whole file into *text, which comes empty; an absent file is an empty
+// one. False when it exists but cannot be read whole: other programs'
+// pending lines are in it, and a file written without them would lose them.
 bool ReadText(const char* path, CString* text) {
-    text->Empty();
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
     DWORD length = GetFileSize(file, nullptr);
@@ -68,18 +67,20 @@ bool IsWindows9x() {
     int kind = GetPlatformKind();
     return kind == 1 || kind == 2;
 }
+
+// source moved onto target (deleted when target is null) at the next start.
+bool AtRestart(const char* source, const char* target) {
+    if (!IsWindows9x())
+        return MoveFileExA(source, target, target ? MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT
+                                                  : MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+    char shortSource[MAX_PATH], shortTarget[MAX_PATH];
+    return ShortPath(source, shortSource) && (!target || ShortPath(target, shortTarget)) &&
+           AddWininitLine(target ? shortTarget : "NUL", shortSource);
+}
 }  // namespace
 
-bool DeleteAtRestart(const CString& path) {
-    if (!IsWindows9x()) return MoveFileExA(path, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-    char shortPath[MAX_PATH];
-    return ShortPath(path, shortPath) && AddWininitLine("NUL", shortPath);
-}
+bool DeleteAtRestart(const CString& path) { return AtRestart(path, nullptr); }
 
 bool ReplaceAtRestart(const CString& replacement, const CString& installed) {
-    if (!IsWindows9x())
-        return MoveFileExA(replacement, installed, MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
-    char shortReplacement[MAX_PATH], shortInstalled[MAX_PATH];
-    return ShortPath(replacement, shortReplacement) && ShortPath(installed, shortInstalled) &&
-           AddWininitLine(shortInstalled, shortReplacement);
+    return AtRestart(replacement, installed);
 }

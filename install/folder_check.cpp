@@ -43,8 +43,8 @@ FolderRuleResult CheckInstallFolder(const char* typed) {
 }
 
 CString FolderRefusalText(const FolderRuleResult& check, const char* typed) {
+    // Only refusals come here: the last one is what remains.
     switch (check.verdict) {
-        case FolderVerdict::Accepted: break;
         case FolderVerdict::Empty: return JoinTexts(TEXT_FOLDER_EMPTY, TEXT_FOLDER_EXAMPLE);
         case FolderVerdict::Relative: return JoinTexts("\"", typed, TEXT_FOLDER_RELATIVE, TEXT_FOLDER_EXAMPLE);
         case FolderVerdict::InvalidName:
@@ -55,11 +55,10 @@ CString FolderRefusalText(const FolderRuleResult& check, const char* typed) {
         case FolderVerdict::TooLong: return TEXT_FOLDER_TOO_LONG;
         case FolderVerdict::NoSuchDrive:
             return JoinTexts(CString(check.folder, 2), TEXT_FOLDER_NO_SUCH_DRIVE, TEXT_FOLDER_EXAMPLE);
-        case FolderVerdict::NotAFolder:
+        default:  // FolderVerdict::NotAFolder
             return JoinTexts(WithoutTrailingBackslash(check.folder), TEXT_FOLDER_NOT_A_FOLDER, TEXT_FOLDER_ANOTHER,
                              TEXT_FOLDER_EXAMPLE);
     }
-    return CString();
 }
 
 bool FolderHoldsOtherFiles(const CString& folder) {

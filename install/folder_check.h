@@ -9,7 +9,8 @@
 // exists and whether a file already has the folder's name.
 FolderRuleResult CheckInstallFolder(const char* typed);
 
-// What is wrong with a refused folder and what to type instead.
+// What is wrong with a refused folder and what to type instead; for
+// refused folders only (an accepted one has nothing wrong to tell).
 CString FolderRefusalText(const FolderRuleResult& check, const char* typed);
 
 // True when folder (as checked) exists and holds anything but an earlier

@@ -18,15 +18,13 @@
 #include "install/write_failure.h"
 
 namespace {
-struct ProductFile {
-    const char* name;
-    int element;
+// The product's files in element order: file i is payload element i.
+const char* const kProductFiles[kProductElementCount] = {
+    FILE_UNINSTALLER, FILE_PROGRAM, FILE_DOCUMENT, FILE_LICENCE, FILE_WHATS_NEW,
 };
-
-const ProductFile kProductFiles[] = {
-    {FILE_UNINSTALLER, kElementStub},   {FILE_PROGRAM, kElementProgram},     {FILE_DOCUMENT, kElementDocument},
-    {FILE_LICENCE, kElementLicence},    {FILE_WHATS_NEW, kElementWhatsNew},
-};
+static_assert(kElementStub == 0 && kElementProgram == 1 && kElementDocument == 2 && kElementLicence == 3 &&
+                  kElementWhatsNew == 4,
+              "kProductFiles follows the element numbers");
 
 const BYTE kVersions[16] = {7, 0, 0, 0, 7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
@@ -76,11 +74,8 @@ void WriteProductKey(const CString& folder, WriteFailure* failure) {
 bool WriteFolderRecord(const CString& folder, WriteFailure* failure) {
     InstallRecordParts earlier;
     bool sameFolder = ReadInstallRecord(&earlier) && SamePath(earlier.installFolder, folder);
-    LONG result = sameFolder ? StoreInstallRecord(folder, earlier.desktopFolder, earlier.programsFolder)
-                             : StoreInstallRecord(folder, "", "");
-    if (result != ERROR_SUCCESS)
-        failure->Note(RegistryName(HKEY_CURRENT_USER, PRODUCT_KEY_PATH, VALUE_INSTALL_RECORD), result);
-    return result == ERROR_SUCCESS;
+    return sameFolder ? StoreNotedInstallRecord(folder, earlier.desktopFolder, earlier.programsFolder, failure)
+                      : StoreNotedInstallRecord(folder, "", "", failure);
 }
 
 InstallOutcome Failed(const WriteFailure& failure, CString* message) {
@@ -97,7 +92,11 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
 
     // A payload without all five product files installs nothing: the
     // engine would otherwise read elements that are not there.
-    if (payload.GetSize() < kProductElementCount) return Failed(WriteFailure(), message);
+    // The message is a failure's heading alone, as nothing was written.
+    if (payload.GetSize() < kProductElementCount) {
+        *message = TEXT_INSTALL_FAILED;
+        return InstallOutcome::Failed;
+    }
 
     // Checked here too, whoever the caller: nothing is written for a
     // folder the rules refuse.
@@ -115,8 +114,7 @@ InstallOutcome RunInstallation(InstallChoices& choices, const PayloadArray& payl
 
     WriteFailure failure;
     if (!CreateFolderTree(folder, &failure) || !WriteFolderRecord(folder, &failure)) return Failed(failure, message);
-    for (const ProductFile& file : kProductFiles)
-        WriteProductFile(folder + file.name, payload[file.element], &failure);
+    for (int i = 0; i < kProductElementCount; ++i) WriteProductFile(folder + kProductFiles[i], payload[i], &failure);
     WriteProductKey(folder, &failure);
     // The System folder changes only for a product that is in place.
     if (withRuntime && !failure.Happened()) DeployAdRuntime(systemFolder, choices.adRuntimeState, payload, &failure);

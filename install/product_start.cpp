@@ -89,14 +89,15 @@ void StartThroughDesktopShell(const char* program, const char* folder) {
     AutomationStrings strings;
     ComReference<IShellDispatch2> shell;
     if (!strings.Usable() || FAILED(DesktopShellDispatch(&shell))) return;
-    VARIANT file = strings.Text(program), directory = strings.Text(folder), verb = strings.Text("open");
+    // The file, its folder and the verb, made and freed by one loop each.
+    const char* const texts[] = {program, folder, "open"};
+    VARIANT values[3];
+    for (int i = 0; i < 3; ++i) values[i] = strings.Text(texts[i]);
     VARIANT none = {}, show = {};
     show.vt = VT_I4;
     show.lVal = SW_SHOWNORMAL;
-    if (file.vt == VT_BSTR) shell->ShellExecute(file.bstrVal, none, directory, verb, show);
-    strings.Free(&file);
-    strings.Free(&directory);
-    strings.Free(&verb);
+    if (values[0].vt == VT_BSTR) shell->ShellExecute(values[0].bstrVal, none, values[1], values[2], show);
+    for (VARIANT& value : values) strings.Free(&value);
 }
 }  // namespace
 

@@ -15,9 +15,11 @@ public:
     explicit RegistryWriter(WriteFailure* failure) : m_root(nullptr), m_keyPath(""), m_failure(failure) {}
 
     // Creates or opens root\keyPath for the values that follow. The error
-    // (ERROR_SUCCESS when the key is there) is noted under the key's name
-    // when noteFailure.
-    LONG Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure = true);
+    // (ERROR_SUCCESS when the key is there) is noted when noteFailure, under
+    // the key's name, or under noteValue's when the key is opened for that
+    // value alone.
+    LONG Create(HKEY root, const char* keyPath, REGSAM rights, bool noteFailure = true,
+                const char* noteValue = nullptr);
 
     void Value(const char* name, DWORD type, const void* data, DWORD size);
     // A string value with its terminating NUL.
@@ -30,3 +32,7 @@ private:
     const char* m_keyPath;
     WriteFailure* m_failure;
 };
+
+// StoreInstallRecord, a failure noted under the record value's full name.
+bool StoreNotedInstallRecord(const char* installFolder, const char* desktopFolder, const char* programsFolder,
+                             WriteFailure* failure);

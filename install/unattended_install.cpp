@@ -13,8 +13,8 @@
 #include "install/install_engine.h"
 
 int RunUnattendedInstall(const UnattendedOptions& options, const PayloadArray& payload) {
-    InstallChoices choices = {options.folderGiven ? options.folder : CString(DEFAULT_INSTALL_FOLDER), 1,
-                              kAdRuntimeAbsent};
+    InstallChoices choices = {options.folderGiven ? static_cast<const char*>(options.folder) : DEFAULT_INSTALL_FOLDER,
+                              1, kAdRuntimeAbsent};
     FolderRuleResult check = CheckInstallFolder(choices.installFolder);
     if (check.verdict != FolderVerdict::Accepted || FolderHoldsOtherFiles(check.folder)) return kExitRefused;
 

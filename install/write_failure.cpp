@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/system_error_text.h"
+#include "core/text_join.h"
 
 void WriteFailure::Note(const CString& what, DWORD error) {
     if (Happened()) return;
@@ -10,11 +11,7 @@ void WriteFailure::Note(const CString& what, DWORD error) {
 }
 
 CString WriteFailure::Message(const char* heading) const {
-    CString message(heading ? heading : TEXT_INSTALL_FAILED);
-    if (!Happened()) return message;
-    message += "\n\n";
-    message += m_what;
-    message += "\n";
-    message += SystemErrorText(m_error);
-    return message;
+    if (!heading) heading = TEXT_INSTALL_FAILED;
+    if (!Happened()) return heading;
+    return JoinTexts(heading, "\n\n", m_what, "\n", SystemErrorText(m_error));
 }

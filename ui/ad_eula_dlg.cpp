@@ -8,16 +8,13 @@ CAdEulaDlg::CAdEulaDlg(const PayloadSegment& licence, CWnd* parent)
     : CDialog(IDD_AD_EULA, parent), m_licence(licence) {}
 
 void CAdEulaDlg::DoDataExchange(CDataExchange* exchange) {
-    DDX_Control(exchange, IDC_AD_EULA_TEXT, m_ctlText);
-    DDX_Text(exchange, IDC_AD_EULA_TEXT, m_strText);
+    ExchangeLicence(exchange, IDC_AD_EULA_TEXT, m_ctlText, m_strText);
 }
 
 BOOL CAdEulaDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    m_strText = LicenceText(m_licence);
-    PrepareLicenceBox(m_ctlText);
-    UpdateData(FALSE);
+    ShowLicence(*this, m_ctlText, m_strText, &m_licence);
     return TRUE;
 }
 

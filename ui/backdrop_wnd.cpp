@@ -41,16 +41,7 @@ int CreateAndMeasure(void* context, int height, int quality) {
 RECT ToRect(const BackdropRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
-CBackdropWnd::CBackdropWnd() : m_pTitleFont(nullptr), m_pNoticeFont(nullptr), m_bWizardStarted(0) {}
-
-CBackdropWnd::~CBackdropWnd() {
-    CFont* fonts[] = {m_pTitleFont, m_pNoticeFont};
-    for (CFont* font : fonts) {
-        if (!font) continue;
-        font->DeleteObject();
-        delete font;
-    }
-}
+CBackdropWnd::CBackdropWnd() : m_bWizardStarted(0) {}
 
 BOOL CBackdropWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CWnd::PreCreateWindow(cs)) return FALSE;
@@ -81,21 +72,20 @@ void CBackdropWnd::OnPaint() {
         DeleteObject(brush);
     }
 
-    PaintText(dc, m_pTitleFont, TEXT_BACKDROP_TITLE, width, height, true);
-    PaintText(dc, m_pNoticeFont, TEXT_BACKDROP_NOTICE, width, height, false);
+    PaintText(dc, m_titleFont, TEXT_BACKDROP_TITLE, width, height, true);
+    PaintText(dc, m_noticeFont, TEXT_BACKDROP_NOTICE, width, height, false);
 
     // The paint context stays open while the wizard runs; nested paints
     // find the flag already set.
     if (!m_bWizardStarted) RunWizard();
 }
 
-void CBackdropWnd::PaintText(CDC& dc, CFont*& font, const char* text, int width, int height, bool isTitle) {
+void CBackdropWnd::PaintText(CDC& dc, CFont& font, const char* text, int width, int height, bool isTitle) {
     HGDIOBJ kept;
-    if (font) {
-        kept = dc.SelectObject(font);
+    if (font.m_hObject) {
+        kept = dc.SelectObject(&font);
     } else {
-        font = new CFont;
-        FontFitting fitting = {&dc, font, nullptr, text};
+        FontFitting fitting = {&dc, &font, nullptr, text};
         FitFontHeight(isTitle ? TitleFontStart(width, height) : NoticeFontStart(width, height), CreateAndMeasure,
                       &fitting);
         kept = fitting.kept;

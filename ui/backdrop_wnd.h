@@ -8,7 +8,6 @@
 class CBackdropWnd : public CWnd {
 public:
     CBackdropWnd();
-    ~CBackdropWnd() override;  // deletes the two cached fonts
 
     // What it overrides
     // A child without border, of its own redraw-on-resize class.
@@ -16,8 +15,8 @@ public:
     // The message map: WM_PAINT to OnPaint.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    CFont* m_pTitleFont;   // fitted on the first paint, reused afterwards
-    CFont* m_pNoticeFont;
+    CFont m_titleFont;  // fitted on the first paint, reused afterwards
+    CFont m_noticeFont;
     BYTE m_bWizardStarted;
 
 private:
@@ -25,8 +24,8 @@ private:
     // that arrive while it runs draw without starting it again.
     void OnPaint();
     // Draws text twice, black into the shadow rectangle and then in the
-    // foreground colour, creating and fitting *font on first use.
-    void PaintText(CDC& dc, CFont*& font, const char* text, int width, int height, bool isTitle);
+    // foreground colour, creating and fitting font on first use.
+    void PaintText(CDC& dc, CFont& font, const char* text, int width, int height, bool isTitle);
     // Runs the wizard modally, then ends the program.
     void RunWizard();
 };

@@ -5,14 +5,19 @@
 #include "install/finish_steps.h"
 #include "res/resource.h"
 
-CFinishDlg::CFinishDlg(CWnd* parent)
-    : CDialog(IDD_FINISH, parent), m_desktopShortcut(1), m_runProgram(1), m_startMenuShortcut(1), m_checkUpdates(1) {}
+namespace {
+// The boxes' controls, in the order of m_boxes.
+const WORD kBoxIds[CFinishDlg::kBoxCount] = {IDC_FINISH_DESKTOP, IDC_FINISH_RUN, IDC_FINISH_START_MENU,
+                                             IDC_FINISH_CHECK_UPDATES};
+}  // namespace
+
+// Every box starts ticked.
+CFinishDlg::CFinishDlg(const CString& installFolder) : CDialog(IDD_FINISH, nullptr), m_installFolder(installFolder) {
+    for (int& box : m_boxes) box = 1;
+}
 
 void CFinishDlg::DoDataExchange(CDataExchange* exchange) {
-    DDX_Check(exchange, IDC_FINISH_DESKTOP, m_desktopShortcut);
-    DDX_Check(exchange, IDC_FINISH_RUN, m_runProgram);
-    DDX_Check(exchange, IDC_FINISH_START_MENU, m_startMenuShortcut);
-    DDX_Check(exchange, IDC_FINISH_CHECK_UPDATES, m_checkUpdates);
+    for (int i = 0; i < kBoxCount; ++i) DDX_Check(exchange, kBoxIds[i], m_boxes[i]);
 }
 
 void CFinishDlg::OnOK() {
@@ -20,8 +25,8 @@ void CFinishDlg::OnOK() {
     // Every step runs whatever failed before it; what failed is said, so
     // that nobody is told of shortcuts or settings that are not there.
     WriteFailure failure;
-    FinishInstallation(m_installFolder, {m_startMenuShortcut != 0, m_desktopShortcut != 0, m_runProgram != 0,
-                                         m_checkUpdates != 0}, &failure);
+    FinishInstallation(m_installFolder, {m_boxes[kStartMenuShortcut] != 0, m_boxes[kDesktopShortcut] != 0,
+                                         m_boxes[kRunProgram] != 0, m_boxes[kCheckUpdates] != 0}, &failure);
     if (failure.Happened()) AfxMessageBox(failure.Message(TEXT_FINISH_INCOMPLETE), MB_OK);
     CDialog::OnOK();
 }

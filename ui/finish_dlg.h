@@ -7,11 +7,8 @@
 
 class CFinishDlg : public CDialog {
 public:
-    explicit CFinishDlg(CWnd* parent = nullptr);
-
-    // What you call
-    // The installation folder, ending in a backslash; before DoModal.
-    void SetInstallFolder(const CString& folder) { m_installFolder = folder; }
+    // installFolder ends in a backslash.
+    explicit CFinishDlg(const CString& installFolder);
 
     // What you override
     // The four boxes, in the order 1005, 1018, 1004, 1021.
@@ -23,9 +20,9 @@ public:
     // finds its folder either way.
     void OnOK() override;
 
+    // The four boxes' states (1 ticked), in the order they are exchanged.
+    enum { kDesktopShortcut, kRunProgram, kStartMenuShortcut, kCheckUpdates, kBoxCount };
+
     CString m_installFolder;
-    int m_desktopShortcut;
-    int m_runProgram;
-    int m_startMenuShortcut;
-    int m_checkUpdates;
+    int m_boxes[kBoxCount];
 };

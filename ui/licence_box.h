@@ -8,6 +8,7 @@
 #include "core/payload_segment.h"
 #include "framework/controls.h"
 #include "framework/cstring.h"
+#include "framework/dialog.h"
 
 // The element as text: it is bytes, not a string, and ends at its size or
 // earlier at a NUL it holds.
@@ -23,4 +24,22 @@ inline void PrepareLicenceBox(CRichEditCtrl& box) {
     box.SetSel(-1, 0);
     box.SetBackgroundColor(FALSE, GetSysColor(COLOR_BTNFACE));
     box.SetTargetDevice(nullptr, 0);
+}
+
+// The box's text from the licence element (none: left empty), the box
+// prepared and the dialog's controls filled. Out of line: the welcome page
+// and the licence dialog share it.
+inline __attribute__((noinline)) void ShowLicence(CDialog& dialog, CRichEditCtrl& box, CString& text,
+                                                  const PayloadSegment* licence) {
+    if (licence) text = LicenceText(*licence);
+    PrepareLicenceBox(box);
+    dialog.UpdateData(FALSE);
+}
+
+// The licence box bound to control id and its text exchanged with it. Out
+// of line, as ShowLicence.
+inline __attribute__((noinline)) void ExchangeLicence(CDataExchange* exchange, int id, CRichEditCtrl& box,
+                                                      CString& text) {
+    DDX_Control(exchange, id, box);
+    DDX_Text(exchange, id, text);
 }

@@ -11,8 +11,10 @@
 #include "install/ad_runtime_probe.h"
 #include "install/folder_check.h"
 #include "install/install_engine.h"
+#include "install/item_list_path.h"
 #include "res/resource.h"
 #include "ui/finish_dlg.h"
+#include "ui/wizard_buttons.h"
 
 IMPLEMENT_DYNAMIC(CPropInstall)
 
@@ -38,9 +40,9 @@ BOOL CPropInstall::OnInitDialog() {
 
     const PayloadArray& payload = SetupState().m_payload;
     m_nAdRuntimeState = ProbeAdRuntime(payload);
-    m_nAdChoice = 0;
-    // The rule also covers payloads that lack what the runtime needs, so
-    // that choosing it never reads an element that is not there.
+    // "With the runtime", as constructed, unless it is not to be had. The
+    // rule also covers payloads that lack what the runtime needs, so that
+    // choosing it never reads an element that is not there.
     if (!AdChoiceAvailable(payload.GetSize(), m_nAdRuntimeState)) {
         m_ctlAdSupported.EnableWindow(FALSE);
         m_nAdChoice = 1;
@@ -60,8 +62,7 @@ BOOL CPropInstall::OnWizardFinish() {
     // FALSE keeps the wizard on this page, with nothing written.
     if (!ConfirmInstallFolder()) return FALSE;
     if (!InstallFiles()) return -1;
-    CFinishDlg finish;
-    finish.SetInstallFolder(m_strInstallFolder);
+    CFinishDlg finish(m_strInstallFolder);
     finish.DoModal();
     return CPropertyPage::OnWizardFinish();
 }
@@ -87,11 +88,7 @@ void CPropInstall::OnBrowse() {
     browse.lpszTitle = TITLE_FOLDER_PICKER;
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     LPITEMIDLIST list = SHBrowseForFolderA(&browse);
-    if (!list) return;
-    BOOL found = SHGetPathFromIDListA(list, path);
-    // The list comes from the shell's allocator, COM's task allocator.
-    CoTaskMemFree(list);
-    if (!found) return;
+    if (!list || !TakeItemListPath(list, path)) return;
     m_strInstallFolder = ProposedInstallFolder(path);
     UpdateData(FALSE);
 }
@@ -121,10 +118,7 @@ void CPropInstall::UpdateControls() {
     PostWizardButtons();
 }
 
-void CPropInstall::PostWizardButtons() {
-    // Posted: the sheet sets its buttons after the page change under way.
-    ::PostMessageA(GetSheetWindow(), PSM_SETWIZBUTTONS, 0, PSWIZB_BACK | PSWIZB_FINISH);
-}
+void CPropInstall::PostWizardButtons() { ::PostWizardButtons(*this, PSWIZB_BACK | PSWIZB_FINISH); }
 
 bool CPropInstall::InstallFiles() {
     InstallChoices choices = {m_strInstallFolder, m_nAdChoice, m_nAdRuntimeState};

@@ -3,14 +3,14 @@
 #include "core/setup_state.h"
 #include "res/resource.h"
 #include "ui/licence_box.h"
+#include "ui/wizard_buttons.h"
 
 IMPLEMENT_DYNCREATE(CPropStartup)
 
-CPropStartup::CPropStartup() : CPropertyPage(IDD_PROP_STARTUP, 0) { m_strText = ""; }
+CPropStartup::CPropStartup() : CPropertyPage(IDD_PROP_STARTUP, 0) {}
 
 void CPropStartup::DoDataExchange(CDataExchange* exchange) {
-    DDX_Control(exchange, IDC_STARTUP_TERMS, m_ctlText);
-    DDX_Text(exchange, IDC_STARTUP_TERMS, m_strText);
+    ExchangeLicence(exchange, IDC_STARTUP_TERMS, m_ctlText, m_strText);
 }
 
 BOOL CPropStartup::OnInitDialog() {
@@ -19,14 +19,11 @@ BOOL CPropStartup::OnInitDialog() {
     // A complete payload always holds the licence; a shorter one shows an
     // empty box rather than reading past the payload.
     const PayloadArray& payload = SetupState().m_payload;
-    if (payload.Has(kElementLicence)) m_strText = LicenceText(payload[kElementLicence]);
-    PrepareLicenceBox(m_ctlText);
-    UpdateData(FALSE);
+    ShowLicence(*this, m_ctlText, m_strText, payload.Has(kElementLicence) ? &payload[kElementLicence] : nullptr);
     return TRUE;
 }
 
 BOOL CPropStartup::OnSetActive() {
-    // Posted: the buttons change after the sheet has finished the page change.
-    ::PostMessageA(GetSheetWindow(), PSM_SETWIZBUTTONS, 0, PSWIZB_NEXT);
+    PostWizardButtons(*this, PSWIZB_NEXT);
     return CPropertyPage::OnSetActive();
 }
