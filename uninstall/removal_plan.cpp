@@ -23,17 +23,15 @@ void Join(CString* path, const CString& folder, const char* name) {
     *path += name;
 }
 
-// Decimal digits, with a minus sign when negative, written backwards from
-// the end of digits (16 bytes); returns where they start.
-const char* DecimalText(long value, char (&digits)[16]) {
+// Decimal digits written backwards from the end of digits (16 bytes);
+// returns where they start. No minus sign: a real handle is never negative.
+const char* DecimalText(unsigned long value, char (&digits)[16]) {
     char* start = digits + sizeof(digits) - 1;
     *start = 0;
-    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do {
-        *--start = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0) *--start = '-';
+        *--start = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
     return start;
 }
 }  // namespace
