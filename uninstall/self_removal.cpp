@@ -14,7 +14,7 @@ const DWORD kHandOverMilliseconds = 3000;
 bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
     if (!UnpredictableTempPath("Del", ".new", written)) return false;
     strcpy(started, written);
-    strcpy(started + strlen(started) - 4, ".tmp");
+    memcpy(started + strlen(started) - 4, ".tmp", 4);  // one store: the terminator stays
     return true;
 }
 
