@@ -29,8 +29,9 @@ void Join(CString* path, const CString& folder, const char* name) {
 // quote, a blank, the handle's decimal digits, a blank and the second one's
 // opening quote; written backwards from the end of text (16 bytes: the
 // largest handle has 10 digits), returns where it starts. No minus sign: a
-// real handle is never negative.
-const char* HandleBetweenPaths(unsigned long value, char (&text)[16]) {
+// real handle is never negative. Not inlined: in the uninstall run's large
+// frame its loop would keep its values on the stack.
+__attribute__((noinline)) const char* HandleBetweenPaths(unsigned long value, char (&text)[16]) {
     char* start = text + sizeof(text) - 4;
     // The blank, the quote and the terminator in one four-byte store (the
     // last byte is spare).
