@@ -81,9 +81,10 @@ int RunCleanup() {
     if (argumentCount < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
     const char* uninstallerPath = AfxArgument(2);
     InstallRecordParts record;
-    if (!ReadInstallRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)) ||
-        !ProductFilesAreGone(record))
-        return kExitRefused;
+    if (!ReadInstallRecord(&record)) return kExitRefused;
+    // Its own statement: the recorded path's temporary ends before the files are checked.
+    const bool recordedUninstaller = SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder));
+    if (!recordedUninstaller || !ProductFilesAreGone(record)) return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
     RunMessages messages(argumentCount >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);
