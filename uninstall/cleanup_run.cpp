@@ -37,8 +37,9 @@ bool UninstallerHasEnded(const char* handleArgument) {
 
 // The uninstaller that hands over has removed every product file first; a
 // run that finds one left was not started by it, and deleting the
-// uninstaller and the record now would strand those files.
-bool ProductFilesAreGone(const InstallRecordParts& record) {
+// uninstaller and the record now would strand those files. Always inlined:
+// its one caller then keeps the plan in its own frame, without a call.
+__attribute__((always_inline)) inline bool ProductFilesAreGone(const InstallRecordParts& record) {
     RemovalPlan plan = PlanRemoval(record);
     for (int i = 0; i < plan.fileCount; ++i)
         if (GetFileAttributesA(plan.files[i]) != INVALID_FILE_ATTRIBUTES) return false;
