@@ -23,7 +23,8 @@ const DWORD kUninstallerEndMilliseconds = 20000;
 // process holds waitable file handles of its own: only a process has an
 // exit code), or a process that did not end in time. Pseudo handles
 // (negative values, this very process among them) are never accepted.
-bool UninstallerHasEnded(const char* handleArgument) {
+// Always inlined into its one caller, like the file check below.
+__attribute__((always_inline)) inline bool UninstallerHasEnded(const char* handleArgument) {
     int value = ParseDecimal(handleArgument);
     if (value <= 0) return false;
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
