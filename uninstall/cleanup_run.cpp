@@ -23,7 +23,8 @@ const DWORD kUninstallerEndMilliseconds = 20000;
 // process holds waitable file handles of its own: only a process has an
 // exit code), or a process that did not end in time. Pseudo handles
 // (negative values, this very process among them) are never accepted.
-bool UninstallerHasEnded(const char* handleArgument) {
+// Always inlined into its one caller, like the file check below.
+__attribute__((always_inline)) inline bool UninstallerHasEnded(const char* handleArgument) {
     int value = ParseDecimal(handleArgument);
     if (value <= 0) return false;
     HANDLE uninstaller = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(value));
@@ -37,8 +38,9 @@ bool UninstallerHasEnded(const char* handleArgument) {
 
 // The uninstaller that hands over has removed every product file first; a
 // run that finds one left was not started by it, and deleting the
-// uninstaller and the record now would strand those files.
-bool ProductFilesAreGone(const InstallRecordParts& record) {
+// uninstaller and the record now would strand those files. Always inlined:
+// its one caller then keeps the plan in its own frame, without a call.
+__attribute__((always_inline)) inline bool ProductFilesAreGone(const InstallRecordParts& record) {
     RemovalPlan plan = PlanRemoval(record);
     for (int i = 0; i < plan.fileCount; ++i)
         if (GetFileAttributesA(plan.files[i]) != INVALID_FILE_ATTRIBUTES) return false;
@@ -81,9 +83,10 @@ int RunCleanup() {
     if (argumentCount < 3 || !UninstallerHasEnded(AfxArgument(1))) return kExitRefused;
     const char* uninstallerPath = AfxArgument(2);
     InstallRecordParts record;
-    if (!ReadInstallRecord(&record) || !SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder)) ||
-        !ProductFilesAreGone(record))
-        return kExitRefused;
+    if (!ReadInstallRecord(&record)) return kExitRefused;
+    // Its own statement: the recorded path's temporary ends before the files are checked.
+    const bool recordedUninstaller = SamePath(uninstallerPath, RecordedUninstallerPath(record.installFolder));
+    if (!recordedUninstaller || !ProductFilesAreGone(record)) return kExitRefused;
 
     // The unattended uninstaller passes "/S" on: then nothing is shown.
     RunMessages messages(argumentCount >= 4 && lstrcmpiA(AfxArgument(3), UNATTENDED_FLAG) == 0);

@@ -1,5 +1,7 @@
 #include "uninstall/removal_plan.h"
 
+#include <string.h>
+
 #include "core/ansi_text.h"
 #include "core/ascii_case.h"
 #include "core/command_line.h"
@@ -23,17 +25,23 @@ void Join(CString* path, const CString& folder, const char* name) {
     *path += name;
 }
 
-// Decimal digits, with a minus sign when negative, written backwards from
-// the end of digits (16 bytes); returns where they start.
-const char* DecimalText(long value, char (&digits)[16]) {
-    char* start = digits + sizeof(digits) - 1;
-    *start = 0;
-    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+// What stands between the two quoted paths: the first one's closing
+// quote, a blank, the handle's decimal digits, a blank and the second one's
+// opening quote; written backwards from the end of text (16 bytes: the
+// largest handle has 10 digits), returns where it starts. No minus sign: a
+// real handle is never negative. Not inlined: in the uninstall run's large
+// frame its loop would keep its values on the stack.
+__attribute__((noinline)) const char* HandleBetweenPaths(unsigned long value, char (&text)[16]) {
+    char* start = text + sizeof(text) - 4;
+    // The blank, the quote and the terminator in one four-byte store (the
+    // last byte is spare).
+    memcpy(start, " \"\0", 4);
     do {
-        *--start = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0) *--start = '-';
+        *--start = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    *--start = ' ';
+    *--start = '"';
     return start;
 }
 }  // namespace
@@ -70,10 +78,8 @@ CString RecordedUninstallerPath(const CString& installFolder) {
 
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath,
                            const char* extraArguments) {
-    char digits[16];
-    CString line = JoinTexts("\"", copyPath, "\" ", DecimalText(processHandle, digits), " \"");
-    line += uninstallerPath;
-    line += '"';
+    char between[16];
+    CString line = JoinTexts("\"", copyPath, HandleBetweenPaths(processHandle, between), uninstallerPath, "\"");
     if (extraArguments && *extraArguments) {
         line += ' ';
         line += extraArguments;

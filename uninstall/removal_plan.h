@@ -35,5 +35,7 @@ CString RecordedUninstallerPath(const CString& installFolder);
 // The cleanup copy's command line. Both paths are quoted, so a temporary
 // folder with a blank in its path still splits into the same three pieces.
 // extraArguments (may be empty or null) follows after a blank.
+// processHandle is a real handle (OpenProcess gives no pseudo handles), so
+// it is never negative and is written without a sign.
 CString CleanupCommandLine(const char* copyPath, long processHandle, const char* uninstallerPath,
                            const char* extraArguments = nullptr);

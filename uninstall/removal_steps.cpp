@@ -53,8 +53,8 @@ CString VisitProductFiles(const RemovalPlan& plan, Remains* remains) {
     if (search == INVALID_HANDLE_VALUE) return inUse;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        CString path(plan.cacheFolder);
-        path += '\\';
+        // The pattern up to its backslash: the cache folder and one backslash.
+        CString path(plan.cachePattern, plan.cacheFolder.GetLength() + 1);
         path += found.cFileName;
         if (VisitFile(path, remains, &inUse)) break;
     } while (FindNextFileA(search, &found));

@@ -11,7 +11,7 @@
 // The first thing that could not be removed.
 struct Remains {
     CString what;  // a file's path or a registry key
-    DWORD error = ERROR_SUCCESS;
+    DWORD error;  // not preset: set with what, or by the step that failed
     bool Any() const { return !what.IsEmpty(); }
     void Note(const CString& path, DWORD code);
 };

@@ -19,5 +19,6 @@ int RunMessages::Show(const char* text, UINT type, const char* caption) {
 }
 
 void RunMessages::ShowFailure(const char* before, const char* what, DWORD error, const char* after) {
-    if (!m_quiet) Show(FailureText(before, what, error, after), MB_OK | MB_ICONERROR);
+    // Show itself stays silent when quiet; the text is then made for nothing.
+    Show(FailureText(before, what, error, after), MB_OK | MB_ICONERROR);
 }

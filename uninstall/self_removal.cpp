@@ -14,7 +14,7 @@ const DWORD kHandOverMilliseconds = 3000;
 bool UnpredictableNames(char (&written)[MAX_PATH], char (&started)[MAX_PATH]) {
     if (!UnpredictableTempPath("Del", ".new", written)) return false;
     strcpy(started, written);
-    strcpy(started + strlen(started) - 4, ".tmp");
+    memcpy(started + strlen(started) - 4, ".tmp", 4);  // one store: the terminator stays
     return true;
 }
 
@@ -29,8 +29,10 @@ SetInformationFunction FileInformationSetter() {
 // else may open, write or rename it meanwhile. setInformation is
 // FileInformationSetter's answer, looked up once by the caller. ERROR_SUCCESS
 // or the system's error; Windows Vista and later: ERROR_CALL_NOT_IMPLEMENTED
-// on older systems, which have no elevated processes to protect.
-DWORD RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInformation) {
+// on older systems, which have no elevated processes to protect. Not
+// inlined: its name buffer would move everything else in the uninstall
+// run's frame to longer offsets.
+__attribute__((noinline)) DWORD RenameHeldFile(HANDLE held, const char* path, SetInformationFunction setInformation) {
     const int kFileRenameInfo = 3;
     if (!setInformation) return ERROR_CALL_NOT_IMPLEMENTED;
     // FILE_RENAME_INFO: replace flag, root directory, the name's byte count, the name.
