@@ -20,7 +20,7 @@ Function AdvapiFunction(const char* name) {
 // The system's random generator where it has one (RtlGenRandom, exported by
 // advapi32 as SystemFunction036 since Windows XP), mixed with the clocks, the
 // process identifier and a stack address. The thread identifier is left out:
-// the process's first thread, which names the files, is numbered right after
+// the process's first thread, which names the files, is usually numbered right after
 // its process on NT and masked by the same value on Windows 95, 98 and Me,
 // so it adds almost nothing the process identifier does not, at the cost of
 // an import of its own.
