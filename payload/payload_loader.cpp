@@ -22,19 +22,22 @@ bool ReadWholeFile(const char* path, FileImage* image) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     // The high half and the count read are looked at only once the system
-    // gave them; a failed read leaves an image nobody uses.
+    // gave them; a failed read leaves an image nobody uses. An empty file
+    // still gets a block: malloc(0) gives one, in the stub
+    // (framework/process_heap.cpp) as in the C library the tests use.
     DWORD high, got;
     DWORD length = GetFileSize(file, &high);
     bool read = length != INVALID_FILE_SIZE && high == 0 &&
-                (image->bytes = static_cast<uint8_t*>(malloc(length ? length : 1))) != nullptr &&
+                (image->bytes = static_cast<uint8_t*>(malloc(length))) != nullptr &&
                 ReadFile(file, image->bytes, length, &got, nullptr) && got == length;
     image->length = length;
     CloseHandle(file);
     return read;
 }
 
+// An empty piece gets a block of its own too: malloc(0) gives one.
 bool AppendCopy(PayloadArray* payload, const uint8_t* bytes, uint32_t length) {
-    uint8_t* copy = static_cast<uint8_t*>(malloc(length ? length : 1));
+    uint8_t* copy = static_cast<uint8_t*>(malloc(length));
     if (!copy) return false;
     memcpy(copy, bytes, length);
     return payload->Add({copy, length});
