@@ -6,6 +6,7 @@
 
 #include "payload/decompressor.h"
 #include "payload/payload_check.h"
+#include "payload/payload_scan.h"
 #include "codec/payload_format.h"
 
 namespace {
@@ -68,12 +69,18 @@ bool SplitCheckedImage(const FileImage& image, const PayloadLayout& layout, Payl
 
     uint8_t* outputArea = static_cast<uint8_t*>(malloc(kSegmentMaxOutput));
     if (!outputArea) return false;
+    // The pieces walked directly, as the scanner walks them (each ends at
+    // the next separator, the last at the end): no inlined copy of it here.
     const uint8_t* compressed = image.bytes + layout.compressed.start;
-    PayloadPieceScanner scanner(compressed, layout.compressed.length);
-    PayloadPiece piece;
-    bool intact = true;
-    while (intact && scanner.Next(&piece))
-        intact = AppendDecompressed(payload, decompressor, compressed + piece.start, piece.length, outputArea);
+    const uint32_t length = layout.compressed.length;
+    bool intact;
+    uint32_t start = 0, next;
+    do {
+        next = FindSeparator(compressed, start, length);
+        uint32_t end = next == kNoSeparator ? length : next - kSeparatorLength;
+        intact = AppendDecompressed(payload, decompressor, compressed + start, end - start, outputArea);
+        start = next;
+    } while (intact && next != kNoSeparator);
     free(outputArea);
     return intact;
 }
