@@ -27,5 +27,9 @@ CString ProposedInstallFolder(const CString& picked) {
     const char own[] = PROGRAMS_GROUP_NAME;
     bool isOwn = end - start == static_cast<int>(sizeof(own)) - 1;
     for (int i = 0; isOwn && own[i]; ++i) isOwn = SameIgnoringAsciiCase(picked[start + i], own[i]);
-    return isOwn ? picked : WithTrailingBackslash(picked) + PROGRAMS_GROUP_NAME;
+    // One string, appended to in place and returned on every path: no
+    // temporary to copy into it.
+    CString proposed = isOwn ? picked : WithTrailingBackslash(picked);
+    if (!isOwn) proposed += PROGRAMS_GROUP_NAME;
+    return proposed;
 }

@@ -34,13 +34,6 @@ bool NextName(const char* text, int length, int* at, Name* name) {
     return true;
 }
 
-bool NameIs(const char* text, const Name& name, const char* wanted) {
-    int i = 0;
-    for (; wanted[i]; ++i)
-        if (name.start + i >= name.end || text[name.start + i] != wanted[i]) return false;
-    return name.start + i == name.end;
-}
-
 // Where the root ends ("C:\" 3, "\\server\share\" after the share's name),
 // or 0 when the text is not a full path. A device path ("\\?\", "\\.\")
 // is not a folder a user installs into.
@@ -51,7 +44,8 @@ int RootLength(const char* text, int length) {
     Name server, share;
     if (at < length && IsSeparator(text[at])) return 0;
     if (!NextName(text, length, &at, &server) || !NextName(text, length, &at, &share)) return 0;
-    if (NameIs(text, server, "?") || NameIs(text, server, ".")) return 0;
+    // A server named "?" or ".": one byte, either mark.
+    if (server.end - server.start == 1 && (text[server.start] == '?' || text[server.start] == '.')) return 0;
     return at;
 }
 

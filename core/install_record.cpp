@@ -10,12 +10,11 @@ uint32_t ComposeInstallRecord(const char* installFolder, const char* desktopFold
                               uint8_t* record) {
     const char* const texts[] = {installFolder, desktopFolder, programsFolder};
     uint32_t at = 0;
-    for (const char* text : texts) {
-        size_t length = strlen(text);
-        memcpy(record + at, text, length);
-        at += static_cast<uint32_t>(length);
-        record[at++] = 0;
-    }
+    // Each text with its NUL, copied a byte at a time: no length to measure
+    // first, as the caller's size already holds them all.
+    for (const char* text : texts)
+        while ((record[at++] = static_cast<uint8_t>(*text++)) != 0) {
+        }
     return at;
 }
 

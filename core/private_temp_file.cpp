@@ -18,13 +18,17 @@ Function AdvapiFunction(const char* name) {
 }
 
 // The system's random generator where it has one (RtlGenRandom, exported by
-// advapi32 as SystemFunction036 since Windows XP), mixed with clocks and
-// identifiers.
+// advapi32 as SystemFunction036 since Windows XP), mixed with the clocks, the
+// process identifier and a stack address. The thread identifier is left out:
+// the process's first thread, which names the files, is usually numbered right after
+// its process on NT and masked by the same value on Windows 95, 98 and Me,
+// so it adds almost nothing the process identifier does not, at the cost of
+// an import of its own.
 void RandomBits(DWORD bits[2]) {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     bits[0] = counter.LowPart ^ (GetTickCount() << 16) ^ GetCurrentProcessId();
-    bits[1] = counter.HighPart ^ GetCurrentThreadId() ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
+    bits[1] = counter.HighPart ^ static_cast<DWORD>(reinterpret_cast<UINT_PTR>(&counter));
     typedef BOOLEAN(WINAPI * GenerateFunction)(void*, ULONG);
     auto generate = AdvapiFunction<GenerateFunction>("SystemFunction036");
     DWORD random[2];  // read only when the generator filled it

@@ -21,7 +21,7 @@ CString WithRestartLine(const CString& text, const char* target, const char* sou
     const int length = text.GetLength();
     // Where the line goes: after the [rename] heading's line end.
     int insertAt = length;
-    bool headingFound = false, inRename = false;
+    bool headingFound = false, inRename = false, present = false;
     for (int start = 0; start < length;) {
         int end = start;
         while (end < length && text[end] != '\n') ++end;
@@ -34,19 +34,26 @@ CString WithRestartLine(const CString& text, const char* target, const char* sou
         } else if (first < end && text[first] == '[') {
             inRename = false;
         } else if (inRename && LineIs(text, first, end, line)) {
-            return text;
+            // The line is there already: the whole text is kept as it is.
+            insertAt = length;
+            present = true;
+            break;
         }
         start = end + 1;
     }
 
-    // What comes before the line, with a line end of its own (a file or a
-    // heading may end without one), then the heading when there was none,
-    // the line, and the rest.
+    // What comes before the line (all of it when the line is there), then
+    // unless present: a line end of its own (a file or a heading may end
+    // without one), the heading when there was none, the line, and the
+    // rest. One string returned on every path: built in the caller's place,
+    // never copied into it.
     CString result(text, insertAt);
-    if (insertAt > 0 && text[insertAt - 1] != '\n') result += "\r\n";
-    if (!headingFound) result += "[rename]\r\n";
-    result += line;
-    result += "\r\n";
-    result += static_cast<const char*>(text) + insertAt;
+    if (!present) {
+        if (insertAt > 0 && text[insertAt - 1] != '\n') result += "\r\n";
+        if (!headingFound) result += "[rename]\r\n";
+        result += line;
+        result += "\r\n";
+        result += static_cast<const char*>(text) + insertAt;
+    }
     return result;
 }

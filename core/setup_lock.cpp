@@ -13,11 +13,15 @@ const int kGlobalPrefixLength = 7;  // "Global\\"
 // prefix and refuse the name, and there the plain name serves. True when
 // another process holds it (an object we may not open counts as held).
 bool OpenLock() {
-    HANDLE lock = CreateMutexA(nullptr, FALSE, kGlobalLockName);
-    DWORD error = GetLastError();
-    if (!lock && error != ERROR_ACCESS_DENIED) {
-        lock = CreateMutexA(nullptr, FALSE, kGlobalLockName + kGlobalPrefixLength);
+    // One call sequence for both names: the global one, then its tail.
+    const char* name = kGlobalLockName;
+    HANDLE lock;
+    DWORD error;
+    for (;;) {
+        lock = CreateMutexA(nullptr, FALSE, name);
         error = GetLastError();
+        if (lock || error == ERROR_ACCESS_DENIED || name != kGlobalLockName) break;
+        name += kGlobalPrefixLength;
     }
     // The handle stays open until the process ends; it is not inheritable,
     // so neither the product nor the cleanup copy holds it by inheritance.

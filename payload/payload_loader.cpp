@@ -6,6 +6,7 @@
 
 #include "payload/decompressor.h"
 #include "payload/payload_check.h"
+#include "payload/payload_scan.h"
 #include "codec/payload_format.h"
 
 namespace {
@@ -22,19 +23,22 @@ bool ReadWholeFile(const char* path, FileImage* image) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     // The high half and the count read are looked at only once the system
-    // gave them; a failed read leaves an image nobody uses.
+    // gave them; a failed read leaves an image nobody uses. An empty file
+    // still gets a block: malloc(0) gives one, in the stub
+    // (framework/process_heap.cpp) as in the C library the tests use.
     DWORD high, got;
     DWORD length = GetFileSize(file, &high);
     bool read = length != INVALID_FILE_SIZE && high == 0 &&
-                (image->bytes = static_cast<uint8_t*>(malloc(length ? length : 1))) != nullptr &&
+                (image->bytes = static_cast<uint8_t*>(malloc(length))) != nullptr &&
                 ReadFile(file, image->bytes, length, &got, nullptr) && got == length;
     image->length = length;
     CloseHandle(file);
     return read;
 }
 
+// An empty piece gets a block of its own too: malloc(0) gives one.
 bool AppendCopy(PayloadArray* payload, const uint8_t* bytes, uint32_t length) {
-    uint8_t* copy = static_cast<uint8_t*>(malloc(length ? length : 1));
+    uint8_t* copy = static_cast<uint8_t*>(malloc(length));
     if (!copy) return false;
     memcpy(copy, bytes, length);
     return payload->Add({copy, length});
@@ -65,12 +69,18 @@ bool SplitCheckedImage(const FileImage& image, const PayloadLayout& layout, Payl
 
     uint8_t* outputArea = static_cast<uint8_t*>(malloc(kSegmentMaxOutput));
     if (!outputArea) return false;
+    // The pieces walked directly, as the scanner walks them (each ends at
+    // the next separator, the last at the end): no inlined copy of it here.
     const uint8_t* compressed = image.bytes + layout.compressed.start;
-    PayloadPieceScanner scanner(compressed, layout.compressed.length);
-    PayloadPiece piece;
-    bool intact = true;
-    while (intact && scanner.Next(&piece))
-        intact = AppendDecompressed(payload, decompressor, compressed + piece.start, piece.length, outputArea);
+    const uint32_t length = layout.compressed.length;
+    bool intact;
+    uint32_t start = 0, next;
+    do {
+        next = FindSeparator(compressed, start, length);
+        uint32_t end = next == kNoSeparator ? length : next - kSeparatorLength;
+        intact = AppendDecompressed(payload, decompressor, compressed + start, end - start, outputArea);
+        start = next;
+    } while (intact && next != kNoSeparator);
     free(outputArea);
     return intact;
 }

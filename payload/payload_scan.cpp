@@ -26,9 +26,9 @@ bool PayloadPieceScanner::Next(PayloadPiece* piece) {
 }
 
 uint32_t CountPayloadPieces(const uint8_t* image, uint32_t length) {
-    PayloadPieceScanner scanner(image, length);
-    PayloadPiece piece;
-    uint32_t count = 0;
-    while (scanner.Next(&piece)) ++count;
+    // The separators counted directly, each search starting where the last
+    // one ended, as the scanner does: no second inlined copy of the scanner.
+    uint32_t count = 1;
+    for (uint32_t at = 0; (at = FindSeparator(image, at, length)) != kNoSeparator;) ++count;
     return count;
 }
