@@ -83,7 +83,7 @@ const char* const kDeliberateImports[][2] = {
     {"kernel32.dll", "CloseHandle CreateDirectoryA CreateFileA CreateMutexA CreateProcessA DeleteFileA ExitProcess "
                      "FindClose FindFirstFileA FindNextFileA FlushFileBuffers FlushInstructionCache FormatMessageA "
                      "FreeLibrary GetCommandLineA GetCurrentProcess GetCurrentProcessId "
-                     "GetCurrentThreadId GetDriveTypeA GetExitCodeProcess GetFileAttributesA GetFileSize GetFullPathNameA "
+                     "GetDriveTypeA GetExitCodeProcess GetFileAttributesA GetFileSize GetFullPathNameA "
                      "GetLastError GetModuleFileNameA GetModuleHandleA GetProcAddress GetShortPathNameA "
                      "GetSystemDirectoryA GetTempPathA GetTickCount GetVersionExA "
                      "GetWindowsDirectoryA IsDBCSLeadByte LoadLibraryExA MoveFileA MoveFileExA "
