@@ -8,12 +8,13 @@ namespace {
 CWinApp* g_app = nullptr;
 
 // "C:\dir\Setup.exe" gives "Setup": the extension is cut off in place, and
-// the name starts where the result points, inside the path.
+// the name starts where the result points, inside the path. The path is the
+// one the loader keeps for the module, a full path whose folders always end
+// in a backslash (a drive's colon is followed by one), so the last backslash
+// is where the name starts.
 char* BaseNameWithoutExtension(char* path) {
-    char* start = path;
-    for (char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
-    }
+    char* slash = strrchr(path, '\\');
+    char* start = slash ? slash + 1 : path;
     char* dot = strrchr(start, '.');
     if (dot) *dot = 0;
     return start;
