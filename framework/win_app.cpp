@@ -21,10 +21,10 @@ char* BaseNameWithoutExtension(char* path) {
 }
 }  // namespace
 
-CWinApp::CWinApp(const char* appName)
-    : m_pszAppName(appName), m_hInstance(nullptr), m_pMainWnd(nullptr), m_quitCode(0) {
-    g_app = this;
-}
+// The one application object is a global, and static storage starts
+// zero-filled: the handle, the main window and the quit code are null and
+// zero before this runs, so they take no stores of their own.
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { g_app = this; }
 
 // Nothing to undo: the one application object is a global, destroyed only
 // as the process ends, after the last call that could ask for it.
