@@ -167,7 +167,9 @@ void CWnd::CenterWindow() {
     RECT area, ownerRect, window;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     const RECT* around = &area;
-    HWND owner = GetWindow(m_hWnd, GW_OWNER);
+    // A top-level window's "parent" field is its owner; asked like the
+    // style, it needs no other query.
+    HWND owner = reinterpret_cast<HWND>(GetWindowLongA(m_hWnd, GWL_HWNDPARENT));
     // Visible and not minimised, as its style says: an owner is a top-level window.
     if (owner && (GetWindowLongA(owner, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) == WS_VISIBLE &&
         GetWindowRect(owner, &ownerRect))
