@@ -42,8 +42,10 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && wParam != SIZE_MINIMIZED) RecalcLayout();
     if (message == WM_NCDESTROY) {
+        // A frame lives inside the application's run, so there is an
+        // application object to ask.
         CWinApp* app = AfxGetApp();
-        if (app && app->m_pMainWnd == this) {
+        if (app->m_pMainWnd == this) {
             app->m_pMainWnd = nullptr;
             PostQuitMessage(0);
         }
