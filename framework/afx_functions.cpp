@@ -4,10 +4,10 @@
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 
+// The program's code runs inside AfxWinMain, which runs only with an
+// application object, so the functions here ask it without a null test.
 int AfxShowMessageBox(const char* text, UINT type) {
-    CWinApp* app = AfxGetApp();
-    const char* caption = app ? app->m_pszAppName : "";
-    return MessageBoxA(AfxGetSafeOwner(), text, caption, type);
+    return MessageBoxA(AfxGetSafeOwner(), text, AfxGetApp()->m_pszAppName, type);
 }
 
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
@@ -31,10 +31,7 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
     return name;
 }
 
-CWnd* AfxGetMainWnd() {
-    CWinApp* app = AfxGetApp();
-    return app ? app->m_pMainWnd : nullptr;
-}
+CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 BOOL AfxInitRichEdit() {
     // Loaded once and kept for the life of the process: its window class
