@@ -57,9 +57,12 @@ int AfxWinMain(HINSTANCE instance) {
     app->m_hInstance = instance;
     AfxRestrictDllSearch();
     if (app->m_pszAppName == nullptr) {
+        // The buffer is the global application object's, zero-filled, and
+        // the system may write all but its last byte: whether it ends the
+        // path itself or not (older systems leave a cut-off path open), the
+        // path ends by the last byte.
         char* name = app->m_defaultAppName;
-        DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
-        name[length < MAX_PATH ? length : MAX_PATH - 1] = 0;
+        GetModuleFileNameA(nullptr, name, MAX_PATH - 1);
         app->m_pszAppName = BaseNameWithoutExtension(name);
     }
     if (!app->InitInstance()) return app->ExitInstance();
