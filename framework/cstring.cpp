@@ -17,8 +17,10 @@ CString::CString(const char* text, int length) : CString() { Append(text, length
 
 CString::CString(const CString& other) : CString() { Append(other.m_data, other.m_length); }
 
+// Only the shared empty text has no capacity: every block of our own holds
+// at least one character.
 CString::~CString() {
-    if (m_data != g_emptyText) free(m_data);
+    if (m_capacity) free(m_data);
 }
 
 // Our texts hold no NUL of their own, so the text alone says everything.
