@@ -14,15 +14,11 @@ CPropertySheet* g_pendingSheet = nullptr;
 typedef INT_PTR(WINAPI* PropertySheetFunction)(const PROPSHEETHEADERA*);
 
 // The system's property sheet lives in comctl32, loaded from the System
-// folder (or the version the manifest names) when the first sheet runs.
+// folder (or the version the manifest names) as a sheet runs. The library
+// stays loaded, so a later sheet's load finds it again: nothing to keep.
 PropertySheetFunction SystemPropertySheet() {
-    static PropertySheetFunction function = nullptr;
-    if (!function) {
-        HMODULE commonControls = AfxLoadSystemLibrary("comctl32.dll");
-        if (commonControls)
-            function = AfxGetProcAddress<PropertySheetFunction>(commonControls, "PropertySheetA");
-    }
-    return function;
+    HMODULE commonControls = AfxLoadSystemLibrary("comctl32.dll");
+    return commonControls ? AfxGetProcAddress<PropertySheetFunction>(commonControls, "PropertySheetA") : nullptr;
 }
 }  // namespace
 
