@@ -34,11 +34,10 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
 CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 BOOL AfxInitRichEdit() {
-    // Loaded once and kept for the life of the process: its window class
-    // must outlive every dialog that uses it.
-    static HMODULE richEdit = nullptr;
-    if (!richEdit) richEdit = AfxLoadSystemLibrary("riched32.dll");
-    return richEdit != nullptr;
+    // Never freed, so it stays for the life of the process: its window
+    // class must outlive every dialog that uses it. A second call finds the
+    // loaded library again.
+    return AfxLoadSystemLibrary("riched32.dll") != nullptr;
 }
 
 BOOL AfxFullPath(char* buffer, const char* name) {
