@@ -150,16 +150,16 @@ INT_PTR CPropertySheet::DoModal() {
     m_psh.pszCaption = m_strCaption;
     m_psh.pfnCallback = &CPropertySheet::SheetCallback;
 
+    // Read only by the callback, which runs inside this call alone.
     g_pendingSheet = this;
-    INT_PTR result = propertySheet(&m_psh);
-    g_pendingSheet = nullptr;
-    return result;
+    return propertySheet(&m_psh);
 }
 
 int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM lParam) {
     // A sheet opens in the middle of the screen, like every other dialog of
     // the program, rather than wherever the system would cascade it.
-    if (message == PSCB_PRECREATE && lParam) {
+    // (Before creation the parameter is always the template.)
+    if (message == PSCB_PRECREATE) {
         DLGTEMPLATE* sheetTemplate = reinterpret_cast<DLGTEMPLATE*>(lParam);
         // An extended template starts with a version word of 1 and 0xFFFF.
         if (reinterpret_cast<WORD*>(sheetTemplate)[1] == 0xFFFF)
@@ -169,7 +169,7 @@ int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM lPa
     }
     // The sheet window exists with its first page: from here on its
     // messages pass through the object first.
-    if (message == PSCB_INITIALIZED && g_pendingSheet && g_pendingSheet->SubclassWindow(window))
+    if (message == PSCB_INITIALIZED && g_pendingSheet->SubclassWindow(window))
         g_pendingSheet->OnInitDialog();
     return 0;
 }
