@@ -15,9 +15,8 @@ extern "C" {
 // reallocation move one.
 void* malloc(size_t size) { return LocalAlloc(LMEM_FIXED, size ? size : 1); }
 
-void free(void* block) {
-    if (block) LocalFree(block);
-}
+// LocalFree ignores a null handle, as free must.
+void free(void* block) { LocalFree(block); }
 
 void* realloc(void* block, size_t size) {
     if (block == nullptr) return malloc(size);
