@@ -60,8 +60,7 @@ void CString::Empty() {
 char* CString::GetBuffer(int minimumLength) {
     // Always a block of our own: an empty string shares one static byte,
     // which a caller's write would change for every empty string.
-    if (!Reserve(minimumLength > 0 ? minimumLength : 1)) return nullptr;
-    return m_data;
+    return Reserve(minimumLength > 0 ? minimumLength : 1);
 }
 
 void CString::ReleaseBuffer() {
@@ -71,15 +70,15 @@ void CString::ReleaseBuffer() {
     m_length = TextLength(m_data);
 }
 
-bool CString::Reserve(int capacity) {
-    if (capacity <= m_capacity) return true;
+char* CString::Reserve(int capacity) {
+    if (capacity <= m_capacity) return m_data;
     char* grown = static_cast<char*>(malloc(capacity + 1));
-    if (!grown) return false;
+    if (!grown) return nullptr;
     memcpy(grown, m_data, m_length + 1);
     if (m_data != g_emptyText) free(m_data);
     m_data = grown;
     m_capacity = capacity;
-    return true;
+    return grown;
 }
 
 void CString::Append(const char* text, int length) {
