@@ -67,7 +67,7 @@ void CString::ReleaseBuffer() {
     // A caller that filled the whole buffer without a NUL still ends here.
     // (Without a buffer of its own, that is the shared empty text's NUL.)
     m_data[m_capacity] = 0;
-    m_length = TextLength(m_data);
+    m_length = static_cast<int>(strlen(m_data));  // never null: our block or the empty text
 }
 
 char* CString::Reserve(int capacity) {
