@@ -1,5 +1,6 @@
 #include "framework/cstring.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -85,9 +86,11 @@ void CString::Append(const char* text, int length) {
     if (length <= 0) return;
     // Text from our own buffer (ourselves, a tail of ourselves) is found
     // again by its offset after a reallocation, and may overlap where it
-    // goes. (A non-empty text is never the shared empty one.)
-    const bool own = text >= m_data && text <= m_data + m_capacity;
-    const int offset = own ? static_cast<int>(text - m_data) : 0;
+    // goes. (A non-empty text is never the shared empty one.) One unsigned
+    // comparison tests both ends: text before our buffer wraps round to a
+    // distance larger than any capacity.
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(m_data);
+    const bool own = offset <= static_cast<uintptr_t>(m_capacity);
     int needed = m_length + length;
     if (needed > m_capacity && !Reserve(needed > 2 * m_capacity ? needed : 2 * m_capacity)) return;
     memmove(m_data + m_length, own ? m_data + offset : text, length);
