@@ -31,6 +31,10 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
     return name;
 }
 
+const char* AfxRegisterDefaultWndClass(HBRUSH background) {
+    return AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW), background);
+}
+
 CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
 
 BOOL AfxInitRichEdit() {

@@ -74,7 +74,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW));
+    if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterDefaultWndClass(nullptr);
     return TRUE;
 }
 
