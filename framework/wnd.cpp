@@ -23,8 +23,9 @@ CWnd* AfxTakePendingWindow() {
 
 HWND AfxGetSafeOwner() {
     CWnd* main = AfxGetMainWnd();
-    // Null for a handle that is no window (any more), as for none.
-    HWND popup = main && main->m_hWnd ? GetLastActivePopup(main->m_hWnd) : nullptr;
+    // Null for a handle that is no window (any more, or not yet: a null
+    // one), as for none.
+    HWND popup = main ? GetLastActivePopup(main->m_hWnd) : nullptr;
     return popup ? popup : GetActiveWindow();
 }
 
