@@ -45,7 +45,7 @@ extern "C" int __cdecl atexit(StaticFunction function) {
 
 extern "C" void WinMainCRTStartup() {
     RunConstructors();
-    int exitCode = AfxWinMain(GetModuleHandleA(nullptr));
+    int exitCode = AfxWinMain(AfxGetInstanceHandle());
     RunExitFunctions();
     ExitProcess(static_cast<UINT>(exitCode));
 }
