@@ -111,8 +111,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     HWND window = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // A class whose procedure is not ours never took the object.
-    if (AfxTakePendingWindow() == this && window) Attach(window);
-    return window != nullptr && m_hWnd == window;
+    CWnd* untaken = AfxTakePendingWindow();
+    if (!window) return FALSE;
+    if (untaken == this) Attach(window);
+    return m_hWnd == window;
 }
 
 BOOL CWnd::DestroyWindow() {
