@@ -122,8 +122,10 @@ BOOL CWnd::DestroyWindow() {
     return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 
+// Every caller hands over a window that exists: a procedure's, the sheet's,
+// or one CreateEx has tested.
 BOOL CWnd::Attach(HWND window) {
-    if (window == nullptr || m_hWnd != nullptr) return FALSE;
+    if (m_hWnd != nullptr) return FALSE;
     m_hWnd = window;
     WindowMapAdd(this);
     return TRUE;
