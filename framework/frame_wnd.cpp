@@ -55,8 +55,9 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::RecalcLayout() {
+    // Without a pane (a frame sized before it made one) the system refuses
+    // the null handle, and nothing moves.
     HWND pane = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (!pane) return;
     RECT client;
     GetClientRect(&client);
     SetWindowPos(pane, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
