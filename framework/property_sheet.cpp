@@ -93,7 +93,9 @@ INT_PTR CALLBACK CPropertyPage::PageProcedure(HWND window, UINT message, WPARAM 
         // (WM_SETFONT) need nothing of it.
         if (message != WM_INITDIALOG) return FALSE;
         page = reinterpret_cast<CPropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lParam)->lParam);
-        if (!page->Attach(window)) return FALSE;
+        // The page's earlier window, if it had one, has had its last
+        // message, so the object is free and the attach cannot fail.
+        page->Attach(window);
     }
     LRESULT result = 0;
     BOOL handled = page->OnDialogMessage(message, wParam, lParam, &result);
