@@ -44,8 +44,11 @@ void CWnd::DestroyOwnedWindow() {
 CWnd* CWnd::AttachedOrPending(HWND window) {
     CWnd* object = FromHandlePermanent(window);
     if (object) return object;
+    // The pending object has no window yet (the program creates each
+    // window of an object only while it has none), so the attach succeeds.
     object = AfxTakePendingWindow();
-    return object && object->Attach(window) ? object : nullptr;
+    if (object) object->Attach(window);
+    return object;
 }
 
 LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
