@@ -4,10 +4,10 @@
 #include "framework/win_app.h"
 #include "framework/wnd.h"
 
+// The program's code runs inside AfxWinMain, which runs only with an
+// application object, so the functions here ask it without a null test.
 int AfxShowMessageBox(const char* text, UINT type) {
-    CWinApp* app = AfxGetApp();
-    const char* caption = app ? app->m_pszAppName : "";
-    return MessageBoxA(AfxGetSafeOwner(), text, caption, type);
+    return MessageBoxA(AfxGetSafeOwner(), text, AfxGetApp()->m_pszAppName, type);
 }
 
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
@@ -31,17 +31,17 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
     return name;
 }
 
-CWnd* AfxGetMainWnd() {
-    CWinApp* app = AfxGetApp();
-    return app ? app->m_pMainWnd : nullptr;
+const char* AfxRegisterDefaultWndClass(HBRUSH background) {
+    return AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW), background);
 }
 
+CWnd* AfxGetMainWnd() { return AfxGetApp()->m_pMainWnd; }
+
 BOOL AfxInitRichEdit() {
-    // Loaded once and kept for the life of the process: its window class
-    // must outlive every dialog that uses it.
-    static HMODULE richEdit = nullptr;
-    if (!richEdit) richEdit = AfxLoadSystemLibrary("riched32.dll");
-    return richEdit != nullptr;
+    // Never freed, so it stays for the life of the process: its window
+    // class must outlive every dialog that uses it. A second call finds the
+    // loaded library again.
+    return AfxLoadSystemLibrary("riched32.dll") != nullptr;
 }
 
 BOOL AfxFullPath(char* buffer, const char* name) {

@@ -29,6 +29,10 @@ inline int AfxMessageBox(const char* text, UINT type = MB_OK, UINT /*helpId*/ = 
 // lives in a buffer that the next call reuses.
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                 HICON icon = nullptr);
+// The class a window of ours gets when its PreCreateWindow names none:
+// double clicks and the arrow cursor, on this background. A call, never
+// inlined: CWnd and CFrameWnd share it.
+__attribute__((noinline)) const char* AfxRegisterDefaultWndClass(HBRUSH background);
 
 // The application's main window (the install run's frame), or null.
 CWnd* AfxGetMainWnd();

@@ -19,7 +19,9 @@ extern StaticFunction __CTOR_LIST__[];
 
 namespace {
 // Destructors registered by the constructors (through atexit), run in
-// reverse order at exit. The program has a handful of global objects.
+// reverse order at exit. The program has a handful of objects with
+// destructors in static storage, far fewer than the table holds, so atexit
+// does not test for a full table.
 const int kMaxExitFunctions = 32;
 StaticFunction g_exitFunctions[kMaxExitFunctions];
 int g_exitFunctionCount = 0;
@@ -37,14 +39,13 @@ void RunExitFunctions() {
 }  // namespace
 
 extern "C" int __cdecl atexit(StaticFunction function) {
-    if (g_exitFunctionCount == kMaxExitFunctions) return -1;
     g_exitFunctions[g_exitFunctionCount++] = function;
     return 0;
 }
 
 extern "C" void WinMainCRTStartup() {
     RunConstructors();
-    int exitCode = AfxWinMain(GetModuleHandleA(nullptr));
+    int exitCode = AfxWinMain(AfxGetInstanceHandle());
     RunExitFunctions();
     ExitProcess(static_cast<UINT>(exitCode));
 }

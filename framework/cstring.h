@@ -32,7 +32,9 @@ public:
     void ReleaseBuffer();
 
 private:
-    bool Reserve(int capacity);
+    // Room for capacity characters: the text, or null when there is no
+    // memory for it (the string is then as it was).
+    char* Reserve(int capacity);
     void Append(const char* text, int length);
 
     char* m_data;

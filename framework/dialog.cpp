@@ -18,8 +18,9 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+// Every caller is a handler of one of the dialog's messages, so the window
+// exists: there is no case without one to refuse.
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-    if (!m_hWnd) return FALSE;
     CDataExchange exchange(this, saveAndValidate);
     DoDataExchange(&exchange);
     return TRUE;

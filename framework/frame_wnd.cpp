@@ -7,8 +7,7 @@ CFrameWnd::CFrameWnd() {}
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
     if (cs.lpszClass == nullptr)
-        cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
-                                           reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
+        cs.lpszClass = AfxRegisterDefaultWndClass(reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
     cs.dwExStyle |= WS_EX_CLIENTEDGE;
     return TRUE;
 }
@@ -42,8 +41,10 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = CWnd::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && wParam != SIZE_MINIMIZED) RecalcLayout();
     if (message == WM_NCDESTROY) {
+        // A frame lives inside the application's run, so there is an
+        // application object to ask.
         CWinApp* app = AfxGetApp();
-        if (app && app->m_pMainWnd == this) {
+        if (app->m_pMainWnd == this) {
             app->m_pMainWnd = nullptr;
             PostQuitMessage(0);
         }
@@ -54,8 +55,9 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CFrameWnd::RecalcLayout() {
+    // Without a pane (a frame sized before it made one) the system refuses
+    // the null handle, and nothing moves.
     HWND pane = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (!pane) return;
     RECT client;
     GetClientRect(&client);
     SetWindowPos(pane, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);

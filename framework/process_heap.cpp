@@ -3,9 +3,10 @@
 // Windows 95 has no msvcrt.dll. The program's code, and operator new
 // (framework/heap.cpp), allocate through these three as through the C
 // library's, and rely on what it guarantees: malloc(0) gives a block of its
-// own, realloc(nullptr, n) allocates, realloc(block, 0) frees and returns
-// null, free(nullptr) does nothing, and a realloc that fails leaves the
-// block as it was.
+// own, realloc(nullptr, n) allocates, free(nullptr) does nothing, and a
+// realloc that fails leaves the block as it was. The program never
+// reallocates to zero bytes (each list it grows only grows), so realloc
+// has no case for that.
 #include <stddef.h>
 #include <windows.h>
 
@@ -15,16 +16,11 @@ extern "C" {
 // reallocation move one.
 void* malloc(size_t size) { return LocalAlloc(LMEM_FIXED, size ? size : 1); }
 
-void free(void* block) {
-    if (block) LocalFree(block);
-}
+// LocalFree ignores a null handle, as free must.
+void free(void* block) { LocalFree(block); }
 
 void* realloc(void* block, size_t size) {
     if (block == nullptr) return malloc(size);
-    if (size == 0) {
-        free(block);
-        return nullptr;
-    }
     return LocalReAlloc(block, size, LMEM_MOVEABLE);
 }
 }

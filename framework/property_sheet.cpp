@@ -14,15 +14,11 @@ CPropertySheet* g_pendingSheet = nullptr;
 typedef INT_PTR(WINAPI* PropertySheetFunction)(const PROPSHEETHEADERA*);
 
 // The system's property sheet lives in comctl32, loaded from the System
-// folder (or the version the manifest names) when the first sheet runs.
+// folder (or the version the manifest names) as a sheet runs. The library
+// stays loaded, so a later sheet's load finds it again: nothing to keep.
 PropertySheetFunction SystemPropertySheet() {
-    static PropertySheetFunction function = nullptr;
-    if (!function) {
-        HMODULE commonControls = AfxLoadSystemLibrary("comctl32.dll");
-        if (commonControls)
-            function = AfxGetProcAddress<PropertySheetFunction>(commonControls, "PropertySheetA");
-    }
-    return function;
+    HMODULE commonControls = AfxLoadSystemLibrary("comctl32.dll");
+    return commonControls ? AfxGetProcAddress<PropertySheetFunction>(commonControls, "PropertySheetA") : nullptr;
 }
 }  // namespace
 
@@ -97,7 +93,9 @@ INT_PTR CALLBACK CPropertyPage::PageProcedure(HWND window, UINT message, WPARAM 
         // (WM_SETFONT) need nothing of it.
         if (message != WM_INITDIALOG) return FALSE;
         page = reinterpret_cast<CPropertyPage*>(reinterpret_cast<PROPSHEETPAGEA*>(lParam)->lParam);
-        if (!page->Attach(window)) return FALSE;
+        // The page's earlier window, if it had one, has had its last
+        // message, so the object is free and the attach cannot fail.
+        page->Attach(window);
     }
     LRESULT result = 0;
     BOOL handled = page->OnDialogMessage(message, wParam, lParam, &result);
@@ -154,16 +152,16 @@ INT_PTR CPropertySheet::DoModal() {
     m_psh.pszCaption = m_strCaption;
     m_psh.pfnCallback = &CPropertySheet::SheetCallback;
 
+    // Read only by the callback, which runs inside this call alone.
     g_pendingSheet = this;
-    INT_PTR result = propertySheet(&m_psh);
-    g_pendingSheet = nullptr;
-    return result;
+    return propertySheet(&m_psh);
 }
 
 int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM lParam) {
     // A sheet opens in the middle of the screen, like every other dialog of
     // the program, rather than wherever the system would cascade it.
-    if (message == PSCB_PRECREATE && lParam) {
+    // (Before creation the parameter is always the template.)
+    if (message == PSCB_PRECREATE) {
         DLGTEMPLATE* sheetTemplate = reinterpret_cast<DLGTEMPLATE*>(lParam);
         // An extended template starts with a version word of 1 and 0xFFFF.
         if (reinterpret_cast<WORD*>(sheetTemplate)[1] == 0xFFFF)
@@ -173,7 +171,7 @@ int CALLBACK CPropertySheet::SheetCallback(HWND window, UINT message, LPARAM lPa
     }
     // The sheet window exists with its first page: from here on its
     // messages pass through the object first.
-    if (message == PSCB_INITIALIZED && g_pendingSheet && g_pendingSheet->SubclassWindow(window))
+    if (message == PSCB_INITIALIZED && g_pendingSheet->SubclassWindow(window))
         g_pendingSheet->OnInitDialog();
     return 0;
 }

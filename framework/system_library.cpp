@@ -40,9 +40,11 @@ HMODULE AfxLoadSystemLibrary(const char* fileName) {
     // the manifest asks for (side-by-side) and otherwise only the System
     // folder. Without the restriction, the full path is the only safe form.
     // LoadLibraryExA with no flags is LoadLibraryA.
-    if (g_searchRestricted) return LoadLibraryExA(fileName, nullptr, 0);
     char path[MAX_PATH];
-    if (!AfxGetSystemFolder(path) || strlen(path) + strlen(fileName) >= MAX_PATH) return nullptr;
-    strcat(path, fileName);
-    return LoadLibraryExA(path, nullptr, 0);
+    const char* name = fileName;
+    if (!g_searchRestricted) {
+        if (!AfxGetSystemFolder(path) || strlen(path) + strlen(fileName) >= MAX_PATH) return nullptr;
+        name = strcat(path, fileName);
+    }
+    return LoadLibraryExA(name, nullptr, 0);
 }

@@ -8,22 +8,23 @@ namespace {
 CWinApp* g_app = nullptr;
 
 // "C:\dir\Setup.exe" gives "Setup": the extension is cut off in place, and
-// the name starts where the result points, inside the path.
+// the name starts where the result points, inside the path. The path is the
+// one the loader keeps for the module, a full path whose folders always end
+// in a backslash (a drive's colon is followed by one), so the last backslash
+// is where the name starts.
 char* BaseNameWithoutExtension(char* path) {
-    char* start = path;
-    for (char* p = path; *p; ++p) {
-        if (*p == '\\' || *p == '/' || *p == ':') start = p + 1;
-    }
+    char* slash = strrchr(path, '\\');
+    char* start = slash ? slash + 1 : path;
     char* dot = strrchr(start, '.');
     if (dot) *dot = 0;
     return start;
 }
 }  // namespace
 
-CWinApp::CWinApp(const char* appName)
-    : m_pszAppName(appName), m_hInstance(nullptr), m_pMainWnd(nullptr), m_quitCode(0) {
-    g_app = this;
-}
+// The one application object is a global, and static storage starts
+// zero-filled: the handle, the main window and the quit code are null and
+// zero before this runs, so they take no stores of their own.
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { g_app = this; }
 
 // Nothing to undo: the one application object is a global, destroyed only
 // as the process ends, after the last call that could ask for it.
@@ -56,9 +57,12 @@ int AfxWinMain(HINSTANCE instance) {
     app->m_hInstance = instance;
     AfxRestrictDllSearch();
     if (app->m_pszAppName == nullptr) {
+        // The buffer is the global application object's, zero-filled, and
+        // the system may write all but its last byte: whether it ends the
+        // path itself or not (older systems leave a cut-off path open), the
+        // path ends by the last byte.
         char* name = app->m_defaultAppName;
-        DWORD length = GetModuleFileNameA(nullptr, name, MAX_PATH);
-        name[length < MAX_PATH ? length : MAX_PATH - 1] = 0;
+        GetModuleFileNameA(nullptr, name, MAX_PATH - 1);
         app->m_pszAppName = BaseNameWithoutExtension(name);
     }
     if (!app->InitInstance()) return app->ExitInstance();

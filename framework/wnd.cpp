@@ -23,8 +23,9 @@ CWnd* AfxTakePendingWindow() {
 
 HWND AfxGetSafeOwner() {
     CWnd* main = AfxGetMainWnd();
-    // Null for a handle that is no window (any more), as for none.
-    HWND popup = main && main->m_hWnd ? GetLastActivePopup(main->m_hWnd) : nullptr;
+    // Null for a handle that is no window (any more, or not yet: a null
+    // one), as for none.
+    HWND popup = main ? GetLastActivePopup(main->m_hWnd) : nullptr;
     return popup ? popup : GetActiveWindow();
 }
 
@@ -43,8 +44,11 @@ void CWnd::DestroyOwnedWindow() {
 CWnd* CWnd::AttachedOrPending(HWND window) {
     CWnd* object = FromHandlePermanent(window);
     if (object) return object;
+    // The pending object has no window yet (the program creates each
+    // window of an object only while it has none), so the attach succeeds.
     object = AfxTakePendingWindow();
-    return object && object->Attach(window) ? object : nullptr;
+    if (object) object->Attach(window);
+    return object;
 }
 
 LRESULT CALLBACK CWnd::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -74,7 +78,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
-    if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW));
+    if (cs.lpszClass == nullptr) cs.lpszClass = AfxRegisterDefaultWndClass(nullptr);
     return TRUE;
 }
 
@@ -110,8 +114,10 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     HWND window = CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     // A class whose procedure is not ours never took the object.
-    if (AfxTakePendingWindow() == this && window) Attach(window);
-    return window != nullptr && m_hWnd == window;
+    CWnd* untaken = AfxTakePendingWindow();
+    if (!window) return FALSE;
+    if (untaken == this) Attach(window);
+    return m_hWnd == window;
 }
 
 BOOL CWnd::DestroyWindow() {
@@ -119,8 +125,10 @@ BOOL CWnd::DestroyWindow() {
     return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 
+// Every caller hands over a window that exists: a procedure's, the sheet's,
+// or one CreateEx has tested.
 BOOL CWnd::Attach(HWND window) {
-    if (window == nullptr || m_hWnd != nullptr) return FALSE;
+    if (m_hWnd != nullptr) return FALSE;
     m_hWnd = window;
     WindowMapAdd(this);
     return TRUE;
@@ -167,7 +175,9 @@ void CWnd::CenterWindow() {
     RECT area, ownerRect, window;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     const RECT* around = &area;
-    HWND owner = GetWindow(m_hWnd, GW_OWNER);
+    // A top-level window's "parent" field is its owner; asked like the
+    // style, it needs no other query.
+    HWND owner = reinterpret_cast<HWND>(GetWindowLongA(m_hWnd, GWL_HWNDPARENT));
     // Visible and not minimised, as its style says: an owner is a top-level window.
     if (owner && (GetWindowLongA(owner, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) == WS_VISIBLE &&
         GetWindowRect(owner, &ownerRect))

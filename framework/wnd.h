@@ -63,7 +63,9 @@ public:
     // for a subclassed window, DefWindowProcA otherwise).
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-    BOOL Attach(HWND window);  // adopt a handle made elsewhere into the map
+    // Adopts a handle made elsewhere into the map. A call, never inlined:
+    // four places attach.
+    __attribute__((noinline)) BOOL Attach(HWND window);
     HWND Detach();             // give it back without destroying it
     // Routes an existing window's messages (a system dialog's) through this
     // object; its own procedure handles what the object leaves.
