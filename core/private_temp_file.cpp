@@ -54,16 +54,23 @@ bool UnpredictableTempPath(const char* prefix, const char* extension, char (&pat
     return true;
 }
 
-HANDLE CreatePrivateFile(const char* path) {
+namespace {
+// Made once and kept while the program runs: the few files it guards are
+// all made by this one process, and freeing it after each file would mean
+// saving and restoring the file's error around the free. Null where the
+// process is not elevated or the system cannot make it.
+PSECURITY_DESCRIPTOR AdministratorsOnly() {
+    static PSECURITY_DESCRIPTOR made;
     typedef BOOL(WINAPI * ConvertFunction)(const char*, DWORD, PSECURITY_DESCRIPTOR*, ULONG*);
-    SECURITY_ATTRIBUTES security = {sizeof(security), nullptr, FALSE};
     auto convert = AdvapiFunction<ConvertFunction>("ConvertStringSecurityDescriptorToSecurityDescriptorA");
-    if (ProcessIsElevated() && convert) convert(kAdministratorsOnly, kSecurityDescriptorLanguage, &security.lpSecurityDescriptor, nullptr);
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD error = GetLastError();
-    if (security.lpSecurityDescriptor) LocalFree(security.lpSecurityDescriptor);
-    SetLastError(error);
-    return file;
+    if (!made && ProcessIsElevated() && convert) convert(kAdministratorsOnly, kSecurityDescriptorLanguage, &made, nullptr);
+    return made;
+}
+}  // namespace
+
+HANDLE CreatePrivateFile(const char* path) {
+    SECURITY_ATTRIBUTES security = {sizeof(security), AdministratorsOnly(), FALSE};
+    return CreateFileA(path, GENERIC_WRITE, 0, &security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // Looked up at run time: Windows 95, 98 and Me have no tokens, and systems

@@ -20,8 +20,8 @@ extern StaticFunction __CTOR_LIST__[];
 namespace {
 // Destructors registered by the constructors (through atexit), run in
 // reverse order at exit. The program has a handful of objects with
-// destructors in static storage, far fewer than the table holds, so atexit
-// does not test for a full table.
+// destructors in static storage, far fewer than the table holds; a full
+// table refuses the next one rather than write past its end.
 const int kMaxExitFunctions = 32;
 StaticFunction g_exitFunctions[kMaxExitFunctions];
 int g_exitFunctionCount = 0;
@@ -39,6 +39,7 @@ void RunExitFunctions() {
 }  // namespace
 
 extern "C" int __cdecl atexit(StaticFunction function) {
+    if (g_exitFunctionCount == kMaxExitFunctions) return -1;
     g_exitFunctions[g_exitFunctionCount++] = function;
     return 0;
 }

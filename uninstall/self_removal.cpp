@@ -152,10 +152,11 @@ bool SelfRemovalCopy::Start(const char* uninstallerPath, const char* extraArgume
     *error = ok ? ERROR_SUCCESS : GetLastError();
     if (ok) {
         CloseHandle(started.hThread);
-        CloseHandle(started.hProcess);
         // The copy waits on our handle; the pause gives it time to start
-        // before the handle that keeps its file is let go.
-        Sleep(kHandOverMilliseconds);
+        // before the handle that keeps its file is let go. A copy that ends
+        // first (it could not run) needs its file kept no longer.
+        WaitForSingleObject(started.hProcess, kHandOverMilliseconds);
+        CloseHandle(started.hProcess);
     }
     CloseHandle(self);
     return ok != FALSE;

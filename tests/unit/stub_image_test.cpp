@@ -89,7 +89,7 @@ const char* const kDeliberateImports[][2] = {
                      "GetWindowsDirectoryA IsDBCSLeadByte LoadLibraryExA MoveFileA MoveFileExA "
                      "MultiByteToWideChar "
                      "OpenProcess QueryPerformanceCounter ReadFile RemoveDirectoryA SetCurrentDirectoryA "
-                     "SetLastError Sleep VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
+                     "VirtualAlloc VirtualFree VirtualProtect WaitForSingleObject WriteFile "
                      "lstrcmpiA "
                      // The heap behind malloc, realloc and free (framework/process_heap.cpp).
                      "LocalAlloc LocalFree LocalReAlloc"},
