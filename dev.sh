@@ -5,7 +5,7 @@
 #   ./dev.sh test    install what is missing, build, run every test
 #   ./dev.sh build   build only (both the Windows and the native build)
 #   ./dev.sh deps    install the build and run dependencies only
-#   ./dev.sh bench   print the benchmarks' figures
+#   ./dev.sh bench   build, then print the benchmarks' figures
 #   ./dev.sh screenshots  build, walk the installer on a private display, refresh docs/screenshots/
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -100,7 +100,7 @@ case "$command" in
     unit) unit_tests ;;
     fuzz) fuzz_smoke ;;
     wine) wine_tests "${2:-*}" ;;
-    bench) "$root/bench/run_benchmarks.sh" "$win_build" "$native_build" ;;
+    bench) deps; mkdir -p "$build_root"; build; "$root/bench/run_benchmarks.sh" "$win_build" "$native_build" ;;
     screenshots) deps; mkdir -p "$build_root"; build; "$root/tools/refresh_readme_screenshots.sh" "$win_build" ;;
     *) sed -n '2,9p' "$0"; exit 2 ;;
 esac
