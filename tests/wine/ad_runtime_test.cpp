@@ -727,4 +727,56 @@ TEST(AdRuntime, DisagreeingInTheWizardClosesItWithNothingInstalled) {
     EXPECT_FALSE(RegistryKeyExists(HKEY_CURRENT_USER, kProductKey));
     EXPECT_EQ(AdRuntimeCalls(), "");
 }
+// Windows 98 ignores MoveFileEx's delayed deletion: the runtime's old files,
+// moved aside, are named in WININIT.INI's [rename] section instead, and the
+// file's other lines stay.
+void ReportWindows98ToTheEngine() {
+    ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\EngineHost.exe", "Version",
+                                   REG_SZ, TextBytes(std::string("win98") + '\0')));
+}
+
+TEST(Windows98, RuntimeFilesMovedAsideAreDeletedThroughWininit) {
+    ASSERT_NO_FATAL_FAILURE(ReportWindows98ToTheEngine());
+    const std::string wininit = WindowsFolder() + "WININIT.INI";
+    ASSERT_TRUE(WriteTextFile(wininit, "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n"));
+    // An older runtime, which the installation moves aside.
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+
+    AdRun run = RunWithAdRuntime();
+    EXPECT_EQ(run.exitCode, 1u);
+
+    Bytes text = ReadFileBytes(wininit);
+    std::string after(text.begin(), text.end());
+    EXPECT_NE(after.find("NUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("[rename]\r\n"), std::string::npos);
+    for (const char* name : kRuntimeFiles) {
+        std::string aside = SystemFile(std::string(name) + ".del");
+        char shortPath[MAX_PATH] = {};
+        ASSERT_NE(GetShortPathNameA(aside.c_str(), shortPath, MAX_PATH), 0u) << aside;
+        EXPECT_NE(after.find(std::string("NUL=") + shortPath + "\r\n"), std::string::npos) << name << ":\n" << after;
+    }
+    // Nothing went to the NT family's list.
+    RegistryValue pending = ReadRegistryValue(HKEY_LOCAL_MACHINE, kSessionManager, "PendingFileRenameOperations");
+    EXPECT_FALSE(pending.found && !pending.bytes.empty());
+}
+
+// A WININIT.INI that cannot be read whole (another program holds it) is
+// left exactly as it is: written without its lines, it would lose their
+// pending operations.
+TEST(Windows98, AWininitThatCannotBeReadIsLeftAlone) {
+    ASSERT_NO_FATAL_FAILURE(ReportWindows98ToTheEngine());
+    const std::string wininit = WindowsFolder() + "WININIT.INI";
+    const std::string before = "[rename]\r\nNUL=C:\\OLD.TMP\r\n";
+    ASSERT_TRUE(WriteTextFile(wininit, before));
+    ASSERT_NO_FATAL_FAILURE(InstallRuntime("AdImage-older.dll", true));
+    HANDLE held = CreateFileA(wininit.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    RunWithAdRuntime();
+    CloseHandle(held);
+
+    Bytes text = ReadFileBytes(wininit);
+    EXPECT_EQ(std::string(text.begin(), text.end()), before);
+    EXPECT_FALSE(FileExists(WindowsFolder() + "WININIT.NEW"));
+}
 }  // namespace

@@ -244,10 +244,7 @@ TEST(InstallSafety, ASecondInstallerEndsWithTheMessageAndTheFirstCarriesOn) {
     // The first still runs its wizard and installs.
     ASSERT_NO_FATAL_FAILURE(first.GoToOptionsPage());
     ASSERT_NO_FATAL_FAILURE(SetCheck(first.Page(), kAdFreeRadio, true));
-    HWND finish = first.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kNoBoxes));
-    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_NO_FATAL_FAILURE(first.FinishWithBoxes(kNoBoxes));
     ASSERT_TRUE(first.WaitForEnd());
     EXPECT_TRUE(FileExists("C:\\Program Files\\TarnixFTP\\TarnixFTP.exe"));
 }
@@ -259,10 +256,7 @@ TEST(InstallSafety, InstallingAgainKeepsTheRecordedShortcutsUntilTheFinishDialog
     {
         Wizard first;
         ASSERT_NO_FATAL_FAILURE(first.OpenOptionsWithoutAdvertising());
-        HWND finish = first.FinishToFinishDialog();
-        ASSERT_NE(finish, nullptr);
-        ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kAllButRun));
-        ASSERT_TRUE(PressButton(finish, IDOK));
+        ASSERT_NO_FATAL_FAILURE(first.FinishWithBoxes(kAllButRun));
         ASSERT_TRUE(first.WaitForEnd());
     }
     const std::vector<unsigned char> record = TextBytes(ComposeRecord("C:\\Program Files\\TarnixFTP\\", desktop, programs));
@@ -291,10 +285,7 @@ TEST(InstallSafety, AShortcutThatCannotBeWrittenIsSaid) {
     ASSERT_TRUE(CreateDirectoryA(link.c_str(), nullptr));
     Wizard wizard;
     ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
-    HWND finish = wizard.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kAllButRun));
-    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_NO_FATAL_FAILURE(wizard.FinishWithBoxes(kAllButRun));
     const std::string says = "TarnixFTP is installed, but this could not be written:\n\n" + link + "\n";
     HWND box = WaitForBoxStartingWith(says, wizard.Process().id);
     ASSERT_NE(box, nullptr);

@@ -66,10 +66,7 @@ void InstallThroughWizard(const std::string* typedFolder, const FinishBoxes& box
     Wizard wizard;
     ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
     if (typedFolder) ASSERT_NO_FATAL_FAILURE(TypeInto(wizard.Page(), kFolderField, *typedFolder));
-    HWND finish = wizard.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, boxes));
-    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_NO_FATAL_FAILURE(wizard.FinishWithBoxes(boxes));
     ASSERT_TRUE(wizard.WaitForEnd()) << "the installer did not end after OK";
 }
 
@@ -474,10 +471,7 @@ TEST_F(InstallWizard, BrowseConfirmedProposesTheProductsFolderInsideAndCancelled
     ASSERT_TRUE(WaitUntil([&] { return ControlText(field) == "C:\\Picked\\TarnixFTP"; }, 5000))
         << ControlText(field);
 
-    HWND finish = wizard.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, {false, false, false, true}));
-    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_NO_FATAL_FAILURE(wizard.FinishWithBoxes({false, false, false, true}));
     ASSERT_TRUE(wizard.WaitForEnd());
     ExpectProductFiles("C:\\Picked\\TarnixFTP\\");
     ExpectValue("Install", REG_BINARY, RecordBytes("C:\\Picked\\TarnixFTP\\", "", ""));
@@ -516,10 +510,7 @@ TEST_F(InstallWizard, BackAndForwardKeepsFolderAndChoiceWithoutProbingAgain) {
     EXPECT_FALSE(IsChecked(page, kAdSupportedRadio));
     EXPECT_EQ(loadCount(), 1);
 
-    HWND finish = wizard.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, {false, false, false, false}));
-    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_NO_FATAL_FAILURE(wizard.FinishWithBoxes({false, false, false, false}));
     ASSERT_TRUE(wizard.WaitForEnd());
     ExpectProductFiles("C:\\Kept Folder\\");
     EXPECT_EQ(loadCount(), 1);

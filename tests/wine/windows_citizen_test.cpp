@@ -109,10 +109,7 @@ std::string SampleInstaller() { return "\"" + BuildFile("dist\\Setup.exe") + "\"
 TEST(AppsEntry, WrittenByTheWizardAndItsUninstallCommandRemovesEverything) {
     Wizard wizard;
     ASSERT_NO_FATAL_FAILURE(wizard.OpenOptionsWithoutAdvertising());
-    HWND finish = wizard.FinishToFinishDialog();
-    ASSERT_NE(finish, nullptr);
-    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, kAllButRun));
-    ASSERT_TRUE(PressButton(finish, IDOK));
+    ASSERT_NO_FATAL_FAILURE(wizard.FinishWithBoxes(kAllButRun));
     ASSERT_TRUE(wizard.WaitForEnd());
     ExpectEntry(kDefaultFolder);
 
@@ -281,75 +278,4 @@ TEST(Unattended, UninstallRefusalsChangeNothing) {
     EXPECT_EQ(AdRuntimeCalls(), "");
 }
 
-// Windows 98 ignores MoveFileEx's delayed deletion: the runtime's old files,
-// moved aside, are named in WININIT.INI's [rename] section instead, and the
-// file's other lines stay.
-TEST(Windows98, RuntimeFilesMovedAsideAreDeletedThroughWininit) {
-    ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\EngineHost.exe", "Version",
-                                   REG_SZ, TextBytes(std::string("win98") + '\0')));
-    const std::string wininit = WindowsFolder() + "WININIT.INI";
-    const std::string before = "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n";
-    ASSERT_TRUE(WriteTextFile(wininit, before));
-    // An older runtime, which the installation moves aside.
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(WriteTextFile(SystemFolder() + kRuntimeFiles[i], std::string("old ") + kRuntimeFiles[i]));
-    ASSERT_TRUE(CopyFileA(BuildFile("ad_runtime\\AdImage-older.dll").c_str(),
-                          (SystemFolder() + "AdImage.dll").c_str(), FALSE));
-
-    SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
-    StartedProcess engine = StartProgram("\"" + BuildFile("EngineHost.exe") + "\" 11 " + kDefaultFolder);
-    SetEnvironmentVariableA("ENGINE_AD_CHOICE", nullptr);
-    HWND licence = WaitForWindow("Aureate EULA", "#32770", engine.id, kTimeoutMs);
-    ASSERT_NE(licence, nullptr);
-    PressButton(licence, IDOK);
-    DWORD exitCode = 0;
-    ASSERT_TRUE(WaitForProcessEnd(engine, kTimeoutMs, &exitCode));
-    EndProcess(engine);
-    EXPECT_EQ(exitCode, 1u);
-
-    Bytes text = ReadFileBytes(wininit);
-    std::string after(text.begin(), text.end());
-    EXPECT_NE(after.find("NUL=C:\\OLD.TMP\r\n[other]\r\nkey=value\r\n"), std::string::npos) << after;
-    for (const char* name : kRuntimeFiles) {
-        std::string aside = SystemFolder() + name + ".del";
-        char shortPath[MAX_PATH] = {};
-        ASSERT_NE(GetShortPathNameA(aside.c_str(), shortPath, MAX_PATH), 0u) << aside;
-        EXPECT_NE(after.find("[rename]\r\n"), std::string::npos);
-        EXPECT_NE(after.find(std::string("NUL=") + shortPath + "\r\n"), std::string::npos) << name << ":\n" << after;
-    }
-    // Nothing went to the NT family's list.
-    RegistryValue pending = ReadRegistryValue(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager",
-                                              "PendingFileRenameOperations");
-    EXPECT_FALSE(pending.found && !pending.bytes.empty());
-}
-// A WININIT.INI that cannot be read whole (another program holds it) is
-// left exactly as it is: written without its lines, it would lose their
-// pending operations.
-TEST(Windows98, AWininitThatCannotBeReadIsLeftAlone) {
-    ASSERT_TRUE(WriteRegistryValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\EngineHost.exe", "Version",
-                                   REG_SZ, TextBytes(std::string("win98") + '\0')));
-    const std::string wininit = WindowsFolder() + "WININIT.INI";
-    const std::string before = "[rename]\r\nNUL=C:\\OLD.TMP\r\n";
-    ASSERT_TRUE(WriteTextFile(wininit, before));
-    for (int i = 0; i < 5; ++i)
-        ASSERT_TRUE(WriteTextFile(SystemFolder() + kRuntimeFiles[i], std::string("old ") + kRuntimeFiles[i]));
-    ASSERT_TRUE(CopyFileA(BuildFile("ad_runtime\\AdImage-older.dll").c_str(), (SystemFolder() + "AdImage.dll").c_str(),
-                          FALSE));
-    HANDLE held = CreateFileA(wininit.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-
-    SetEnvironmentVariableA("ENGINE_AD_CHOICE", "0");
-    StartedProcess engine = StartProgram("\"" + BuildFile("EngineHost.exe") + "\" 11 " + kDefaultFolder);
-    SetEnvironmentVariableA("ENGINE_AD_CHOICE", nullptr);
-    HWND licence = WaitForWindow("Aureate EULA", "#32770", engine.id, kTimeoutMs);
-    ASSERT_NE(licence, nullptr);
-    PressButton(licence, IDOK);
-    ASSERT_TRUE(WaitForProcessEnd(engine, kTimeoutMs));
-    EndProcess(engine);
-    CloseHandle(held);
-
-    Bytes text = ReadFileBytes(wininit);
-    EXPECT_EQ(std::string(text.begin(), text.end()), before);
-    EXPECT_FALSE(FileExists(WindowsFolder() + "WININIT.NEW"));
-}
 }  // namespace

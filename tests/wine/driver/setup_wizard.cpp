@@ -73,6 +73,13 @@ HWND Wizard::FinishToFinishDialog() {
     return dialog;
 }
 
+void Wizard::FinishWithBoxes(const FinishBoxes& boxes) {
+    HWND finish = FinishToFinishDialog();
+    ASSERT_NE(finish, nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetFinishBoxes(finish, boxes));
+    ASSERT_TRUE(PressButton(finish, IDOK));
+}
+
 void SetFinishBoxes(HWND dialog, const FinishBoxes& boxes) {
     ASSERT_NO_FATAL_FAILURE(SetCheck(dialog, kStartMenuBox, boxes.startMenu));
     ASSERT_NO_FATAL_FAILURE(SetCheck(dialog, kDesktopBox, boxes.desktop));

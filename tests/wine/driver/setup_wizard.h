@@ -37,6 +37,16 @@ void SetCheck(HWND dialog, int id, bool checked);
 // would.
 void TypeInto(HWND dialog, int id, const std::string& text);
 
+struct FinishBoxes {
+    bool startMenu;
+    bool desktop;
+    bool run;
+    bool updates;
+};
+const FinishBoxes kAllBoxes = {true, true, true, true};
+const FinishBoxes kAllButRun = {true, true, false, true};
+const FinishBoxes kNoBoxes = {false, false, false, false};
+
 // The sample installer, from its start to its wizard's end.
 class Wizard {
 public:
@@ -55,6 +65,8 @@ public:
     void Press(int button) { PressWizardButton(m_sheet, button); }
     // Finish, then the finish dialog.
     HWND FinishToFinishDialog();
+    // Finish, the finish dialog's boxes as given, then OK.
+    void FinishWithBoxes(const FinishBoxes& boxes);
     // True when the installer ended within the deadline.
     bool WaitForEnd(DWORD* exitCode = nullptr) { return WaitForProcessEnd(m_setup, kTimeoutMs, exitCode); }
 
@@ -66,15 +78,5 @@ private:
     StartedProcess m_setup;
     HWND m_sheet = nullptr;
 };
-
-struct FinishBoxes {
-    bool startMenu;
-    bool desktop;
-    bool run;
-    bool updates;
-};
-const FinishBoxes kAllBoxes = {true, true, true, true};
-const FinishBoxes kAllButRun = {true, true, false, true};
-const FinishBoxes kNoBoxes = {false, false, false, false};
 
 void SetFinishBoxes(HWND dialog, const FinishBoxes& boxes);
