@@ -39,7 +39,6 @@ set(FRAMEWORK_SOURCES
   ${CMAKE_SOURCE_DIR}/framework/controls.cpp
   ${CMAKE_SOURCE_DIR}/framework/data_exchange.cpp
   ${CMAKE_SOURCE_DIR}/framework/dialog.cpp
-  ${CMAKE_SOURCE_DIR}/framework/file.cpp
   ${CMAKE_SOURCE_DIR}/framework/frame_wnd.cpp
   ${CMAKE_SOURCE_DIR}/framework/gdi.cpp
   ${CMAKE_SOURCE_DIR}/framework/heap.cpp

@@ -5,7 +5,6 @@
 #include "framework/controls.h"
 #include "framework/cstring.h"
 #include "framework/dialog.h"
-#include "framework/file.h"
 #include "framework/frame_wnd.h"
 #include "framework/gdi.h"
 #include "framework/object.h"
