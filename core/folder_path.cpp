@@ -10,6 +10,11 @@ CString WithTrailingBackslash(const CString& folder) {
     return result;
 }
 
+CString WithoutTrailingBackslash(const CString& folder) {
+    int length = folder.GetLength();
+    return CString(folder, EndsWithBackslash(folder, length) ? length - 1 : length);
+}
+
 CString ProposedInstallFolder(const CString& picked) {
     // The last name: from after the last one-byte backslash that has a
     // character after it, to the end or a final backslash.

@@ -8,6 +8,10 @@
 // An empty folder becomes a lone backslash (the root of the current drive).
 CString WithTrailingBackslash(const CString& folder);
 
+// The folder without one trailing backslash, as a file or folder of that
+// name is written (to look it up, to remove it, to name it in a message).
+CString WithoutTrailingBackslash(const CString& folder);
+
 // The installation folder proposed for a folder picked with Browse: the
 // product's own folder inside it ("Downloads" -> "Downloads\TarnixFTP"),
 // unless the picked folder's last name already is that one.

@@ -4,18 +4,13 @@
 #include <windows.h>
 
 #include "core/constants.h"
+#include "core/folder_path.h"
 #include "core/protected_folders.h"
 #include "core/text_join.h"
 #include "install/file_version.h"
 
 namespace {
 static_assert(kLongestInstallFolder - 1 == 188, "TEXT_FOLDER_TOO_LONG states the longest folder without its backslash");
-
-// The folder without its trailing backslash, as a file of that name has it.
-CString WithoutTrailingBackslash(const CString& folder) {
-    int length = folder.GetLength();
-    return CString(folder, length > 0 && folder[length - 1] == '\\' ? length - 1 : length);
-}
 
 // Out of line: inlined into its caller it made the stub larger.
 __attribute__((noinline)) bool IsOwnUninstaller(const CString& path) {

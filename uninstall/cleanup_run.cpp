@@ -5,6 +5,7 @@
 #include "core/canonical_path.h"
 #include "core/constants.h"
 #include "core/exit_codes.h"
+#include "core/folder_path.h"
 #include "core/install_record_store.h"
 #include "core/reg_key_holder.h"
 #include "core/registry_name.h"
@@ -53,7 +54,7 @@ void RemoveInstallFolder(const CString& installFolder) {
     char windowsFolder[MAX_PATH];
     DWORD length = GetWindowsDirectoryA(windowsFolder, MAX_PATH);
     if (length != 0 && length < MAX_PATH) SetCurrentDirectoryA(windowsFolder);
-    RemoveDirectoryA(FolderToRemove(installFolder));
+    RemoveDirectoryA(WithoutTrailingBackslash(installFolder));
 }
 
 // The uninstaller, the folder and the product key, in that order: the key

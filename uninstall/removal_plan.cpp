@@ -64,12 +64,6 @@ RemovalPlan PlanRemoval(const InstallRecordParts& record) {
 
 const char* AdRuntimeUninstallParameters() { return "-uninstall -sid=" AD_RUNTIME_ID_TEXT(AD_RUNTIME_ID); }
 
-CString FolderToRemove(const CString& installFolder) {
-    int length = installFolder.GetLength();
-    if (length > 0 && installFolder[length - 1] == '\\') --length;
-    return CString(installFolder, length);
-}
-
 CString RecordedUninstallerPath(const CString& installFolder) {
     CString path;
     Join(&path, installFolder, FILE_UNINSTALLER);

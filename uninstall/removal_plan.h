@@ -25,10 +25,6 @@ RemovalPlan PlanRemoval(const InstallRecordParts& record);
 // The advertising runtime's removal: its setup program with these parameters.
 const char* AdRuntimeUninstallParameters();
 
-// The installation folder as the cleanup copy removes it: exactly one
-// trailing backslash taken off.
-CString FolderToRemove(const CString& installFolder);
-
 // Where the recorded installation keeps its uninstaller.
 CString RecordedUninstallerPath(const CString& installFolder);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 TEST(FolderPath, TrailingBackslash) {
     const struct {
@@ -10,6 +12,13 @@ TEST(FolderPath, TrailingBackslash) {
     } cases[] = {{"C:\\Apps", "C:\\Apps\\"}, {"C:\\Apps\\", "C:\\Apps\\"}, {"", "\\"}};
     for (const auto& c : cases)
         EXPECT_STREQ(static_cast<const char*>(WithTrailingBackslash(c.folder)), c.joined) << c.folder;
+}
+
+TEST(FolderPath, WithoutTrailingBackslashLosesExactlyOne) {
+    EXPECT_EQ(std::string(WithoutTrailingBackslash("C:\\Tarnix\\")), "C:\\Tarnix");
+    EXPECT_EQ(std::string(WithoutTrailingBackslash("C:\\Tarnix")), "C:\\Tarnix");
+    EXPECT_EQ(std::string(WithoutTrailingBackslash("C:\\Tarnix\\\\")), "C:\\Tarnix\\");
+    EXPECT_EQ(std::string(WithoutTrailingBackslash("")), "");
 }
 
 TEST(FolderPath, BrowseProposesTheProductsOwnFolderInsideThePickedOne) {

@@ -53,13 +53,6 @@ TEST(RemovalPlan, MissingBackslashesAreAddedAndEmptyFoldersMeanNoShortcuts) {
 
 TEST(RemovalPlan, AdRuntimeParameters) { EXPECT_EQ(S(AdRuntimeUninstallParameters()), "-uninstall -sid=749"); }
 
-TEST(RemovalPlan, FolderToRemoveLosesExactlyOneBackslash) {
-    EXPECT_EQ(S(FolderToRemove("C:\\Tarnix\\")), "C:\\Tarnix");
-    EXPECT_EQ(S(FolderToRemove("C:\\Tarnix")), "C:\\Tarnix");
-    EXPECT_EQ(S(FolderToRemove("C:\\Tarnix\\\\")), "C:\\Tarnix\\");
-    EXPECT_EQ(S(FolderToRemove("")), "");
-}
-
 TEST(RemovalPlan, RecordedUninstallerPath) {
     EXPECT_EQ(S(RecordedUninstallerPath("C:\\Tarnix\\")), "C:\\Tarnix\\Uninstall.exe");
     EXPECT_EQ(S(RecordedUninstallerPath("C:\\Tarnix")), "C:\\Tarnix\\Uninstall.exe");
